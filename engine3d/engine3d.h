@@ -1,0 +1,18 @@
+// Object transforms (local to world, normals to world, world to camera),
+// the perspective projection and the dot plotter.
+#pragma once
+
+#include "records3d.h"
+
+// Viewer point left by the last object_world_to_camera, read by the
+// lighting models' facing test.
+extern int32_t q1, q2, q3;
+
+void object_local_to_world(object_3d_type* object_3d);
+void object_normal_to_world(object_3d_type* object_3d);
+void object_world_to_camera(object_3d_type* object_3d, camera_type camera);
+void object_draw_points(object_3d_type* object_3d);
+
+// Camera space to screen: x, y in pixels around the centre of `graph`,
+// z the depth with 0 replaced by 1.
+point_3d project_point(point_3d a);

@@ -1,0 +1,3 @@
+#include "palette_scale.h"
+
+int palette_scale = 0;

@@ -1,0 +1,43 @@
+#include "rotation.h"
+
+#include <cmath>
+
+rotation_matrix make_rotation(double ax, double ay, double az)
+{
+    const double r = rad;
+    const float cx = static_cast<float>(std::cos(ax * r));
+    const float sx = static_cast<float>(std::sin(ax * r));
+    const float cy = static_cast<float>(std::cos(ay * r));
+    const float sy = static_cast<float>(std::sin(ay * r));
+    const float cz = static_cast<float>(std::cos(az * r));
+    const float sz = static_cast<float>(std::sin(az * r));
+    const double dcx = cx, dsx = sx, dcy = cy, dsy = sy, dcz = cz, dsz = sz;
+
+    rotation_matrix m;
+    m.cycz = static_cast<float>(dcy * dcz);
+    m.sxsycz_cxsz = static_cast<float>(dsx * dsy * dcz - dcx * dsz);
+    m.cxsycz__sxsz = static_cast<float>(dcx * dsy * dcz + dsx * dsz);
+    m.cysz = static_cast<float>(dcy * dsz);
+    m.sxsysz__cxcz = static_cast<float>(dsx * dsy * dsz + dcx * dcz);
+    m.cxsysz_sxcz = static_cast<float>(dcx * dsy * dsz - dsx * dcz);
+    m.minus_sy = -sy;
+    m.sxcy = static_cast<float>(dsx * dcy);
+    m.cxcy = static_cast<float>(dcx * dcy);
+    return m;
+}
+
+static int32_t row(float a, float b, float c, point_3d p, int32_t t)
+{
+    const double sum = static_cast<double>(a) * p.x + static_cast<double>(b) * p.y
+        + static_cast<double>(c) * p.z + t;
+    return static_cast<int32_t>(sum);
+}
+
+point_3d rotate_point(const rotation_matrix& m, point_3d p, point_3d t)
+{
+    return {
+        row(m.cycz, m.sxsycz_cxsz, m.cxsycz__sxsz, p, t.x),
+        row(m.cysz, m.sxsysz__cxcz, m.cxsysz_sxcz, p, t.y),
+        row(m.minus_sy, m.sxcy, m.cxcy, p, t.z),
+    };
+}

@@ -1,0 +1,3 @@
+#include "polygon.h"
+
+polygonstruct polygon;
