@@ -1,0 +1,199 @@
+#include "previews.hpp"
+
+#include "png_writer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace images {
+
+namespace {
+
+struct Rgb8Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+};
+
+Rgb8Image blank(int width, int height, std::uint8_t grey)
+{
+    return {width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3, grey)};
+}
+
+std::uint8_t six_to_eight(int v)
+{
+    return static_cast<std::uint8_t>(std::clamp(v, 0, 63) * 255 / 63);
+}
+
+// The picture as the display shows it: 6-bit palettes are widened to 8 bits.
+Rgb8Image expand(const IndexedImage& image, bool six_bit)
+{
+    Rgb8Image out = blank(image.width, image.height, 0);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+        const Rgb8 c = image.palette[image.pixels[i]];
+        out.rgb[i * 3 + 0] = six_bit ? six_to_eight(c.r) : c.r;
+        out.rgb[i * 3 + 1] = six_bit ? six_to_eight(c.g) : c.g;
+        out.rgb[i * 3 + 2] = six_bit ? six_to_eight(c.b) : c.b;
+    }
+    return out;
+}
+
+void paste(Rgb8Image& dst, const Rgb8Image& src, int x0, int y0, int scale = 1)
+{
+    for (int y = 0; y < src.height * scale; ++y)
+        for (int x = 0; x < src.width * scale; ++x) {
+            const std::size_t s = (static_cast<std::size_t>(y / scale) * src.width + x / scale) * 3;
+            const std::size_t d = (static_cast<std::size_t>(y0 + y) * dst.width + x0 + x) * 3;
+            std::copy_n(src.rgb.begin() + static_cast<std::ptrdiff_t>(s), 3,
+                        dst.rgb.begin() + static_cast<std::ptrdiff_t>(d));
+        }
+}
+
+void save(const std::filesystem::path& file, const Rgb8Image& image)
+{
+    write_png(file, image.width, image.height, image.rgb);
+}
+
+const Picture& find(const std::vector<Picture>& pictures, const std::string& name)
+{
+    for (const Picture& p : pictures)
+        if (p.file == name)
+            return p;
+    throw std::invalid_argument("no picture " + name);
+}
+
+// The tunnel's colour table: texture colours dimmed for the tunnel and the
+// paler copy for the credits, each widened to 8 bits for the preview.
+std::array<Rgb8, 256> tunnel_screen_palette(const IndexedImage& texture, const IndexedImage& side)
+{
+    std::array<Rgb8, 256> pal{};
+    for (int i = 0; i <= 106; ++i) {
+        const Rgb8 c = texture.palette[i];
+        pal[i] = {six_to_eight(c.r / 6), six_to_eight(c.g / 6), six_to_eight(c.b / 5)};
+        const int r = (c.r + 205) / 2, g = (c.g + 205) / 2, b = (c.b + 205) / 2;
+        pal[128 + i] = {six_to_eight(r / 5), six_to_eight(g / 5), six_to_eight(b / 6)};
+    }
+    for (int i = 0; i <= 18; ++i)
+        pal[108 + i] = {six_to_eight(side.palette[i].r), six_to_eight(side.palette[i].g),
+                        six_to_eight(side.palette[i].b)};
+    return pal;
+}
+
+// A stand-in for the tunnel frame: depth and angle looked up per pixel, the
+// side panel at the right and one credit stamped where the show stamps it.
+Rgb8Image tunnel_mockup(const IndexedImage& texture, const IndexedImage& side, const IndexedImage* credit,
+                        int phase)
+{
+    const auto pal = tunnel_screen_palette(texture, side);
+    std::vector<std::uint8_t> screen(320 * 200, 0);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const double dx = x - 128.0, dy = y + 25 - 128.0;
+            const double d = std::max(1.0, std::sqrt(dx * dx + dy * dy));
+            const int row = static_cast<int>(6000.0 / d) + phase * 4;
+            const int col = static_cast<int>((std::atan2(dy, dx) / 3.141592653589793 + 1.0) * 256.0) + phase;
+            const int k = ((row * 256 + col) % 65536 + 65536) % 65536;
+            screen[y * 320 + x] = texture.pixels[k];
+        }
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 64; ++x)
+            screen[y * 320 + 256 + x] = static_cast<std::uint8_t>(side.pixels[y * 64 + x] + 108);
+    if (credit)
+        for (int i = 0; i < credit->height - 1; ++i)
+            for (int j = 0; j < credit->width - 1; ++j)
+                if (credit->pixels[i * credit->width + j] != 0)
+                    screen[(65 + i) * 320 + 28 + j] = static_cast<std::uint8_t>(screen[(65 + i) * 320 + 28 + j] + 128);
+    Rgb8Image out = blank(320, 200, 0);
+    for (int i = 0; i < 320 * 200; ++i) {
+        out.rgb[i * 3 + 0] = pal[screen[i]].r;
+        out.rgb[i * 3 + 1] = pal[screen[i]].g;
+        out.rgb[i * 3 + 2] = pal[screen[i]].b;
+    }
+    return out;
+}
+
+// A still picture as the picture part shows it: entry 255 white, rows from
+// 197 on left black.
+Rgb8Image as_shown(const IndexedImage& image)
+{
+    IndexedImage shown = image;
+    shown.palette[255] = {63, 63, 63};
+    Rgb8Image out = expand(shown, true);
+    std::fill(out.rgb.begin() + 197 * 320 * 3, out.rgb.end(), 0);
+    return out;
+}
+
+// The glow mask as a plain mask: white where the glow burns.
+Rgb8Image as_mask(const IndexedImage& image)
+{
+    Rgb8Image out = blank(image.width, image.height, 0);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i)
+        if (image.pixels[i] != 0)
+            std::fill_n(out.rgb.begin() + static_cast<std::ptrdiff_t>(i * 3), 3, 255);
+    return out;
+}
+
+}  // namespace
+
+void write_previews(const std::filesystem::path& dir, const std::vector<Picture>& tunnel,
+                    const std::vector<Picture>& show)
+{
+    std::filesystem::create_directories(dir);
+    const IndexedImage& texture = find(tunnel, "MESS.TGA").image;
+    const IndexedImage& side = find(tunnel, "SIDE.SCI").image;
+
+    const Rgb8Image tex = expand(texture, false);
+    save(dir / "MESS.png", tex);
+    Rgb8Image tiled = blank(512, 512, 0);
+    for (int i = 0; i < 4; ++i)
+        paste(tiled, tex, (i % 2) * 256, (i / 2) * 256);
+    save(dir / "MESS_tiled.png", tiled);
+
+    IndexedImage dimmed = texture;
+    const auto pal = tunnel_screen_palette(texture, side);
+    dimmed.palette = pal;
+    save(dir / "MESS_dimmed.png", expand(dimmed, false));
+    for (std::size_t i = 0; i < dimmed.pixels.size(); ++i)
+        dimmed.pixels[i] = static_cast<std::uint8_t>(dimmed.pixels[i] + 128);
+    save(dir / "MESS_credit_copy.png", expand(dimmed, false));
+
+    Rgb8Image panel = blank(64 * 3, 200 * 3, 0);
+    paste(panel, expand(side, true), 0, 0, 3);
+    save(dir / "SIDE.png", panel);
+
+    Rgb8Image credits = blank(2 * 200 * 2 + 4, 5 * 70 * 2 + 16, 60);
+    Rgb8Image screens = blank(2 * 320 + 4, 5 * 200 + 16, 60);
+    int n = 0;
+    for (const Picture& p : tunnel) {
+        if (p.file.rfind("CREDIT", 0) != 0)
+            continue;
+        paste(credits, expand(p.image, true), (n % 2) * 404, (n / 2) * 144, 2);
+        paste(screens, tunnel_mockup(texture, side, &p.image, 13 * n), (n % 2) * 324, (n / 2) * 204);
+        ++n;
+    }
+    save(dir / "CREDITS.png", credits);
+    save(dir / "tunnel_screens.png", screens);
+
+    for (const Picture& p : show)
+        save(dir / (p.file + ".png"), p.file == "1.dgf" ? as_mask(p.image) : as_shown(p.image));
+}
+
+void write_contact_sheet(const std::filesystem::path& file, const std::vector<Picture>& show)
+{
+    constexpr int pad = 8;
+    Rgb8Image sheet = blank(3 * 320 + 4 * pad, 2 * 200 + 3 * pad, 24);
+    for (std::size_t i = 0; i < show.size(); ++i) {
+        const IndexedImage& image = show[i].image;
+        const Rgb8Image shown = show[i].file == "1.dgf" ? as_mask(image) : as_shown(image);
+        const int row = static_cast<int>(i) / 3;
+        const int col = static_cast<int>(i) % 3;
+        // The second row holds two pictures, centred under the first three.
+        const int x = row == 0 ? pad + col * (320 + pad) : pad + (320 + pad) / 2 + col * (320 + pad);
+        paste(sheet, shown, x, pad + row * (200 + pad));
+    }
+    std::filesystem::create_directories(file.parent_path());
+    save(file, sheet);
+}
+
+}  // namespace images
