@@ -1,0 +1,105 @@
+#include "framework/pcclock.h"
+
+#include "framework/keyboard.h"
+
+#include <chrono>
+#include <thread>
+#include <time.h>
+
+namespace {
+
+bool virtual_mode = true;
+std::chrono::steady_clock::time_point real_base;
+
+// Virtual time: the clock reading and the last tick run.
+uint64_t vnow = 0;
+uint64_t vtick = 0;
+
+pc_tick_fn virtual_tick_hook = nullptr;
+pc_scanout_fn scanout_hook = nullptr;
+pc_idle_fn idle_hook = nullptr;
+uint64_t last_scanout = 0;
+
+uint64_t ns_to_dots(uint64_t ns) { return ns * (pc_dot_clock_hz / 1000) / 1000000; }
+uint64_t dots_to_ns(uint64_t dots) { return (dots * 1000000 + pc_dot_clock_hz / 1000 - 1) / (pc_dot_clock_hz / 1000); }
+
+void run_virtual_tick() {
+  ++vtick;
+  vnow = vtick * pc_dots_per_refresh;
+  if (scanout_hook) scanout_hook(vtick);
+  key_tick(vtick);
+  if (virtual_tick_hook) virtual_tick_hook(vtick);
+}
+
+}  // namespace
+
+void pc_service() {
+  if (virtual_mode) return;
+  const uint64_t tick = pc_tick_index();
+  if (tick != last_scanout) {
+    last_scanout = tick;
+    if (scanout_hook) scanout_hook(tick);
+  }
+  if (idle_hook) idle_hook();
+}
+
+void pc_clock_start(bool virtual_time) {
+  virtual_mode = virtual_time;
+  real_base = std::chrono::steady_clock::now();
+  vnow = 0;
+  vtick = 0;
+  last_scanout = 0;
+}
+
+bool pc_clock_is_virtual() { return virtual_mode; }
+
+uint64_t pc_now() {
+  if (virtual_mode) return vnow;
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+      std::chrono::steady_clock::now() - real_base).count();
+  return ns_to_dots(static_cast<uint64_t>(ns));
+}
+
+uint64_t pc_tick_index() {
+  if (virtual_mode) return vtick;
+  return pc_now() / pc_dots_per_refresh;
+}
+
+void pc_sleep_until_dot(uint64_t t) {
+  const auto when = real_base + std::chrono::nanoseconds(dots_to_ns(t));
+  std::this_thread::sleep_until(when);
+}
+
+void pc_wait_until(uint64_t t) {
+  if (virtual_mode) {
+    while ((vtick + 1) * pc_dots_per_refresh <= t) run_virtual_tick();
+    if (t > vnow) vnow = t;
+    return;
+  }
+  pc_service();
+  for (;;) {
+    const uint64_t now = pc_now();
+    if (now >= t) break;
+    // Wake at every tick on the way so the display keeps refreshing.
+    const uint64_t next_tick = (now / pc_dots_per_refresh + 1) * pc_dots_per_refresh;
+    pc_sleep_until_dot(next_tick < t ? next_tick : t);
+    pc_service();
+  }
+}
+
+void pc_wait_change(const std::atomic<uint32_t>& v, uint32_t old) {
+  if (virtual_mode) {
+    while (v.load() == old) run_virtual_tick();
+    return;
+  }
+  pc_service();
+  v.wait(old);
+  pc_service();
+}
+
+void pc_set_virtual_tick_hook(pc_tick_fn fn) { virtual_tick_hook = fn; }
+
+void pc_set_display_hooks(pc_scanout_fn scanout, pc_idle_fn idle) {
+  scanout_hook = scanout;
+  idle_hook = idle;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The emulated PC's one clock: the VGA dot clock of the 320x200 mode.
+// A refresh period is 800 dots x 449 lines at 25.175 MHz (70.086 Hz). Every
+// tick (the end of a period) is one scan-out of the display, the moment the
+// sound kit's timer fires, and the start of the vertical retrace.
+//
+// Two kinds of time drive it:
+// - real: the clock follows the monotonic clock; waits sleep;
+// - virtual: the clock moves only when the program waits, straight to the
+//   event it waits for, so a run is as fast as the CPU allows and the same
+//   on every machine.
+
+#include <atomic>
+#include <cstdint>
+
+inline constexpr uint64_t pc_dot_clock_hz = 25175000;
+inline constexpr uint64_t pc_dots_per_refresh = 800 * 449;
+inline constexpr uint64_t pc_retrace_dots = 2 * 800;  // two lines of retrace
+// Refresh rate in thousandths of a hertz, as the sound kit reports it.
+inline constexpr uint32_t pc_refresh_millihertz =
+    static_cast<uint32_t>(pc_dot_clock_hz * 1000 / pc_dots_per_refresh);
+
+// Chooses the kind of time; call once before anything else runs.
+void pc_clock_start(bool virtual_time);
+bool pc_clock_is_virtual();
+
+// Dots since the machine started.
+uint64_t pc_now();
+// Number of the last tick that has happened (ticks are numbered from 1;
+// tick k happens at k * pc_dots_per_refresh).
+uint64_t pc_tick_index();
+
+// Waits until the clock reaches t (virtual: moves it there, running every
+// tick on the way).
+void pc_wait_until(uint64_t t);
+// Waits until v no longer holds old. Under real time this sleeps on the
+// atomic (the tick's writer notifies it); under virtual time it runs ticks
+// until the value changes.
+void pc_wait_change(const std::atomic<uint32_t>& v, uint32_t old);
+
+// Called at every tick, after the scan-out. The sound kit's timer hooks in
+// here under virtual time; under real time it runs its own thread.
+using pc_tick_fn = void (*)(uint64_t tick);
+void pc_set_virtual_tick_hook(pc_tick_fn fn);
+
+// The host's view of the display: called with each scan-out (virtual time:
+// at every tick; real time: whenever the program waits and a tick has passed
+// since the last one), and to pump window events while the program waits.
+using pc_scanout_fn = void (*)(uint64_t tick);
+using pc_idle_fn = void (*)();
+void pc_set_display_hooks(pc_scanout_fn scanout, pc_idle_fn idle);
+
+// Real time: shows the display if a refresh has passed since the last
+// scan-out and lets the host handle its events. Every wait does this; code
+// that blocks on something else (the terminal) calls it while it waits.
+void pc_service();
+
+// Real time only: the wall-clock instant of dot t, for threads that sleep
+// until a tick.
+void pc_sleep_until_dot(uint64_t t);

@@ -1,0 +1,237 @@
+#include "framework/soundkit.h"
+
+#include <libopenmpt/libopenmpt.h>
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "framework/audio_out.h"
+#include "framework/pcclock.h"
+#include "framework/soundkit_card.h"
+#include "framework/soundkit_faults.h"
+#include "framework/soundkit_mix.h"
+#include "framework/vga.h"
+
+struct soundkit_module {
+  openmpt_module* mod;
+};
+
+namespace {
+
+kit_fault fault = kit_fault::none;
+
+bool started = false;
+bool initialised = false;
+kit_card card;
+
+// The module being played; the live device's thread renders it, so every
+// change and every render holds the lock.
+std::mutex play_lock;
+soundkit_module* playing = nullptr;
+
+MIDAStimerCallback pre_retrace = nullptr;
+std::atomic<bool> timer_running{false};
+std::thread timer_thread;
+
+soundkit_sink_fn virtual_sink = nullptr;
+std::vector<int16_t> tick_buffer;
+
+// Module files beyond this size are not music for this show.
+constexpr long max_module_bytes = 64L << 20;
+
+void render_live(int16_t* out, int frames) {
+  std::lock_guard<std::mutex> g(play_lock);
+  int done = 0;
+  if (playing) {
+    done = static_cast<int>(openmpt_module_read_interleaved_stereo(
+        playing->mod, soundkit_mix::sample_rate, static_cast<size_t>(frames), out));
+  }
+  for (int i = done * 2; i < frames * 2; ++i) out[i] = 0;
+}
+
+// Frames of music that belong to the first `tick` refreshes.
+uint64_t frames_until(uint64_t tick) {
+  return tick * pc_dots_per_refresh * soundkit_mix::sample_rate / pc_dot_clock_hz;
+}
+
+void virtual_tick(uint64_t tick) {
+  if (pre_retrace) pre_retrace();
+  if (!virtual_sink) return;
+  const int frames = static_cast<int>(frames_until(tick) - frames_until(tick - 1));
+  tick_buffer.assign(static_cast<size_t>(frames) * 2, 0);
+  {
+    std::lock_guard<std::mutex> g(play_lock);
+    if (playing)
+      openmpt_module_read_interleaved_stereo(playing->mod, soundkit_mix::sample_rate,
+                                             static_cast<size_t>(frames), tick_buffer.data());
+  }
+  virtual_sink(tick_buffer.data(), frames);
+}
+
+// Real time: the kit's timer fires at every display refresh.
+void timer_loop() {
+  uint64_t tick = pc_tick_index() + 1;
+  while (timer_running.load()) {
+    pc_sleep_until_dot(tick * pc_dots_per_refresh);
+    if (!timer_running.load()) break;
+    if (pre_retrace) pre_retrace();
+    ++tick;
+  }
+}
+
+void stop_timer() {
+  if (timer_running.exchange(false) && timer_thread.joinable()) timer_thread.join();
+  pc_set_virtual_tick_hook(nullptr);
+  pre_retrace = nullptr;
+}
+
+void discard_log(const char*, void*) {}
+
+bool read_file(const char* name, std::vector<char>* data) {
+  FILE* f = std::fopen(name, "rb");
+  if (!f) return false;
+  bool ok = std::fseek(f, 0, SEEK_END) == 0;
+  const long size = ok ? std::ftell(f) : -1;
+  ok = ok && size > 0 && size <= max_module_bytes && std::fseek(f, 0, SEEK_SET) == 0;
+  if (ok) {
+    data->resize(static_cast<size_t>(size));
+    ok = std::fread(data->data(), 1, data->size(), f) == data->size();
+  }
+  std::fclose(f);
+  return ok;
+}
+
+}  // namespace
+
+void kit_fault_set(kit_fault f) { fault = f; }
+bool kit_fault_is(kit_fault f) { return fault == f; }
+
+uint32_t MIDASgetDisplayRefreshRate() {
+  if (kit_fault_is(kit_fault::refresh_rate)) return 0;
+  return vga_mode() == vga_mode_320x200 ? pc_refresh_millihertz : 0;
+}
+
+int MIDASstartup() {
+  started = true;
+  card = kit_card{};
+  return 1;
+}
+
+int MIDASdetectSoundCard() {
+  if (!started || kit_fault_is(kit_fault::detect)) return 0;
+  if (pc_clock_is_virtual()) {
+    card = {kit_card_kind::virtual_clock, -1};
+    return 1;
+  }
+  if (!audio_out_available()) return 0;
+  card = {kit_card_kind::live, -1};
+  return 1;
+}
+
+int MIDASconfig() {
+  if (!started) return 0;
+  kit_card chosen;
+  if (!kit_ask_card(pc_clock_is_virtual(), &chosen)) return 0;
+  card = chosen;
+  return 1;
+}
+
+int MIDASinit() {
+  if (!started || kit_fault_is(kit_fault::init)) return 0;
+  if (card.kind == kit_card_kind::unset) card.kind = kit_card_kind::silent;
+  if (card.kind == kit_card_kind::live && !audio_out_open(card.device, render_live)) return 0;
+  initialised = true;
+  return 1;
+}
+
+int MIDASsetTimerCallbacks(uint32_t rate, int displaySync, MIDAStimerCallback preVR,
+                           MIDAStimerCallback, MIDAStimerCallback) {
+  // Only the display-synchronised timer exists here: it fires at every
+  // refresh of the emulated display.
+  if (!initialised || rate == 0 || !displaySync || kit_fault_is(kit_fault::timer)) return 0;
+  stop_timer();
+  pre_retrace = preVR;
+  if (pc_clock_is_virtual()) {
+    pc_set_virtual_tick_hook(virtual_tick);
+  } else {
+    timer_running = true;
+    timer_thread = std::thread(timer_loop);
+  }
+  return 1;
+}
+
+int MIDASremoveTimerCallbacks() {
+  if (kit_fault_is(kit_fault::remove_timer)) return 0;
+  stop_timer();
+  return 1;
+}
+
+MIDASmodule MIDASloadModule(const char* fileName) {
+  std::vector<char> data;
+  if (!read_file(fileName, &data)) {
+    std::fprintf(stderr, "kelvar: cannot read the music module %s; the show runs without music\n",
+                 fileName);
+    return nullptr;
+  }
+  int error = 0;
+  openmpt_module* mod = openmpt_module_create_from_memory2(
+      data.data(), data.size(), discard_log, nullptr, nullptr, nullptr, &error, nullptr, nullptr);
+  if (!mod) {
+    std::fprintf(stderr, "kelvar: %s is not a playable music module; the show runs without music\n",
+                 fileName);
+    return nullptr;
+  }
+  openmpt_module_set_repeat_count(mod, soundkit_mix::repeat_count);
+  openmpt_module_set_render_param(mod, OPENMPT_MODULE_RENDER_MASTERGAIN_MILLIBEL,
+                                  soundkit_mix::master_gain_millibel);
+  openmpt_module_set_render_param(mod, OPENMPT_MODULE_RENDER_STEREOSEPARATION_PERCENT,
+                                  soundkit_mix::stereo_separation);
+  openmpt_module_set_render_param(mod, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH,
+                                  soundkit_mix::interpolation_taps);
+  openmpt_module_set_render_param(mod, OPENMPT_MODULE_RENDER_VOLUMERAMPING_STRENGTH,
+                                  soundkit_mix::volume_ramping);
+  return new soundkit_module{mod};
+}
+
+int MIDASplayModule(MIDASmodule module, int) {
+  if (!initialised || !module) return 0;
+  std::lock_guard<std::mutex> g(play_lock);
+  playing = module;
+  return 1;
+}
+
+int MIDASstopModule(MIDASmodule module) {
+  if (kit_fault_is(kit_fault::stop_module)) return 0;
+  std::lock_guard<std::mutex> g(play_lock);
+  if (playing == module) playing = nullptr;
+  return 1;
+}
+
+int MIDASfreeModule(MIDASmodule module) {
+  if (!module || kit_fault_is(kit_fault::free_module)) return 0;
+  {
+    std::lock_guard<std::mutex> g(play_lock);
+    if (playing == module) playing = nullptr;
+  }
+  openmpt_module_destroy(module->mod);
+  delete module;
+  return 1;
+}
+
+int MIDASclose() {
+  stop_timer();
+  {
+    std::lock_guard<std::mutex> g(play_lock);
+    playing = nullptr;
+  }
+  if (card.kind == kit_card_kind::live) audio_out_close();
+  initialised = false;
+  started = false;
+  if (kit_fault_is(kit_fault::close)) return 0;
+  return 1;
+}
+
+void soundkit_set_virtual_sink(soundkit_sink_fn sink) { virtual_sink = sink; }

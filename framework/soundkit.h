@@ -1,0 +1,37 @@
+#pragma once
+// The sound kit: what the show needs from a sound system (refresh-rate
+// measurement, sound-card set-up, a timer callback once per display
+// refresh, loading and background playback of an Extended Module), over
+// libopenmpt. Calls return TRUE (nonzero) on success unless said otherwise.
+
+#include <cstdint>
+
+struct soundkit_module;
+using MIDASmodule = soundkit_module*;
+using MIDAStimerCallback = void (*)();
+
+// Refresh rate of the current display mode in thousandths of a hertz; 0 when
+// none can be measured.
+uint32_t MIDASgetDisplayRefreshRate();
+int MIDASstartup();
+int MIDASdetectSoundCard();
+// The set-up in the terminal: pick an output device or no sound. FALSE when
+// cancelled, or when there is no terminal to ask on.
+int MIDASconfig();
+int MIDASinit();
+int MIDASsetTimerCallbacks(uint32_t rate, int displaySync, MIDAStimerCallback preVR,
+                           MIDAStimerCallback immVR, MIDAStimerCallback inVR);
+int MIDASremoveTimerCallbacks();
+// A module handle, or null when the file cannot be read or played.
+MIDASmodule MIDASloadModule(const char* fileName);
+int MIDASplayModule(MIDASmodule module, int numEffectChannels);
+int MIDASstopModule(MIDASmodule module);
+int MIDASfreeModule(MIDASmodule module);
+int MIDASclose();
+
+// Under virtual time the music is rendered in step with the clock:
+// exactly sample_rate / refresh rate frames per tick, the fraction carried.
+// The sink receives them (interleaved stereo, 16-bit); without a sink
+// nothing is rendered.
+using soundkit_sink_fn = void (*)(const int16_t* samples, int frames);
+void soundkit_set_virtual_sink(soundkit_sink_fn sink);

@@ -1,0 +1,14 @@
+#pragma once
+// The sound kit's choice of output, shared by its set-up dialogue and the
+// kit itself.
+
+enum class kit_card_kind { unset, silent, virtual_clock, live };
+
+struct kit_card {
+  kit_card_kind kind = kit_card_kind::unset;
+  int device = -1;  // live: the audio device, -1 the default
+};
+
+// Asks on the terminal which output to use. Returns false when cancelled or
+// when standard input is not a terminal.
+bool kit_ask_card(bool virtual_time, kit_card* card);

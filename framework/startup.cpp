@@ -1,0 +1,65 @@
+#include <cstdio>
+#include <cstring>
+
+#include "framework/demo.h"
+#include "framework/soundkit.h"
+
+namespace {
+
+void say(const char* text) { std::fputs(text, stdout); }
+
+// The failure exits after the sound kit is up: leave the display in text
+// mode, give back the screen buffer and close the kit before ending.
+int fail_after_init() {
+  UnSetGRP();
+  MIDASclose();
+  return 0;
+}
+
+}  // namespace
+
+int demo_main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "/SC") == 0) SndCnfg = 1;
+
+  say(demo_banner);
+
+  if (!SetGRP()) return 0;
+  refreshRate = MIDASgetDisplayRefreshRate();
+  if (refreshRate == 0) {
+    say("Unable to sync...\r\n Run it under DOS 6.22.\r\n");
+    return 0;
+  }
+  UnSetGRP();
+
+  MIDASstartup();
+  bool configured = true;
+  if (SndCnfg == 1)
+    configured = MIDASconfig();
+  else if (!MIDASdetectSoundCard())
+    configured = MIDASconfig();
+  if (!configured) {
+    say("Error config soundcard...\r\n");
+    return 0;
+  }
+  if (!MIDASinit()) {
+    say("Error init soundcard...\r\n");
+    return 0;
+  }
+
+  if (!SetGRP()) {
+    MIDASclose();
+    return 0;
+  }
+  setgrp(tscr, 320, 200);
+  if (!SetSync(refreshRate)) return fail_after_init();
+
+  if (!eMain(argc, argv)) return fail_after_init();
+  UnSetGRP();
+
+  if (!StopMOD() || !UnLoadMOD() || !MIDASremoveTimerCallbacks()) return fail_after_init();
+  if (!MIDASclose()) return 0;
+
+  say(demo_closing_line);
+  return 1;
+}

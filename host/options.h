@@ -1,0 +1,17 @@
+#pragma once
+// The command line of the program: the host's own options, and everything
+// else passed on to the show unchanged ("/SC" among it).
+
+#include <string>
+#include <vector>
+
+struct host_options {
+  bool help = false;
+  bool headless = false;
+  std::string dump_dir;  // empty: no frame dump
+  std::vector<char*> show_args;  // argv for the show, program name first
+  std::string error;  // set when the command line cannot be used
+};
+
+host_options parse_options(int argc, char** argv);
+extern const char host_usage[];
