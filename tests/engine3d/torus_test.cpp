@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "3dobject.h"
+#include "release_torus.h"
 
 namespace {
 
@@ -23,16 +24,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        for (uint32_t i = 0; i < torus->num_polygons; ++i) {
-            for (point_3d* p : torus->face[i]->vertices_project)
-                delete p;
-            delete torus->face[i];
-        }
-        delete[] torus->face;
-        for (point_3d* a : {torus->vertices_local, torus->vertices_world, torus->vertices_camera,
-                            torus->vertices_normal_local, torus->vertices_normal_world,
-                            torus->faces_normal_local, torus->faces_normal_world})
-            delete[] a;
+        release_torus(torus);
         delete torus;
     }
     static object_3d_type* torus;
