@@ -14,7 +14,13 @@ std::vector<Picture> make_tunnel_pictures()
 
 std::vector<Picture> make_show_pictures()
 {
-    return {};
+    std::vector<Picture> pictures;
+    pictures.push_back(make_glow_mask());
+    pictures.push_back(make_dusk_landscape());
+    pictures.push_back(make_chrome_sphere());
+    pictures.push_back(make_fractal());
+    pictures.push_back(make_logo_screen());
+    return pictures;
 }
 
 }  // namespace images

@@ -175,8 +175,17 @@ void write_previews(const std::filesystem::path& dir, const std::vector<Picture>
     save(dir / "CREDITS.png", credits);
     save(dir / "tunnel_screens.png", screens);
 
-    for (const Picture& p : show)
-        save(dir / (p.file + ".png"), p.file == "1.dgf" ? as_mask(p.image) : as_shown(p.image));
+    for (const Picture& p : show) {
+        const Rgb8Image shown = p.file == "1.dgf" ? as_mask(p.image) : as_shown(p.image);
+        save(dir / (p.file + ".png"), shown);
+        // The middle of the picture enlarged four times, to judge dithering.
+        Rgb8Image middle = blank(160, 100, 0);
+        for (int y = 0; y < 100; ++y)
+            std::copy_n(shown.rgb.begin() + ((50 + y) * 320 + 80) * 3, 160 * 3, middle.rgb.begin() + y * 160 * 3);
+        Rgb8Image zoom = blank(640, 400, 0);
+        paste(zoom, middle, 0, 0, 4);
+        save(dir / (p.file + "_zoom.png"), zoom);
+    }
 }
 
 void write_contact_sheet(const std::filesystem::path& file, const std::vector<Picture>& show)
