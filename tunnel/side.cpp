@@ -65,12 +65,13 @@ void drawside() {
     }
   }
 
+  for (int i = 0; i <= 106; ++i) PALETTE[128 + i] = Brighten(PALETTE[i]);
+}
+
+color Brighten(color c) {
   const color myfarg = {205, 205, 205};
-  for (int i = 0; i <= 106; ++i) {
-    PALETTE[128 + i] = {static_cast<uint8_t>((PALETTE[i].r + myfarg.r) / 2),
-                        static_cast<uint8_t>((PALETTE[i].g + myfarg.g) / 2),
-                        static_cast<uint8_t>((PALETTE[i].b + myfarg.b) / 2)};
-  }
+  return {static_cast<uint8_t>((c.r + myfarg.r) / 2), static_cast<uint8_t>((c.g + myfarg.g) / 2),
+          static_cast<uint8_t>((c.b + myfarg.b) / 2)};
 }
 
 void AddPic(const SCI* pic, int x, int y) {

@@ -53,6 +53,8 @@ const SCI& SIDE();
 const SCI& CREDIT(int n);  // n 1 to 10
 
 void drawside();
+// A texture colour blended halfway towards grey 205: the credits' colours.
+color Brighten(color c);
 void AddPic(const SCI* pic, int x, int y);
 void setcolor(uint8_t color, uint8_t r, uint8_t g, uint8_t b);
 

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "framework/demo.h"
+#include "framework/keyboard.h"
+#include "framework/pcclock.h"
+#include "framework/vga.h"
+#include "tests/framework/machine.h"
+#include "tunnel/tunnel.h"
+
+namespace {
+
+uint8_t phase_at(int fc) {
+  float Ft = 0.0f;
+  for (int i = 0; i <= fc; ++i) Ft = TunnelStep(Ft);
+  return static_cast<uint8_t>(static_cast<int>(Ft));
+}
+
+TEST(TunnelPhase, TPerFrameFollowsTheSinglePrecisionSum) {
+  struct {
+    int fc, T;
+  } cases[] = {{0, 1}, {1, 3}, {2, 5}, {9, 18}, {99, 189}, {134, 0}, {299, 57}, {300, 59}, {599, 116}};
+  for (const auto& c : cases) EXPECT_EQ(phase_at(c.fc), c.T) << "frame " << c.fc;
+
+  float Ft = 0.0f;
+  for (int i = 0; i < 10; ++i) Ft = TunnelStep(Ft);
+  EXPECT_EQ(Ft, 18.999998f);
+
+  // Accumulating in double instead would change 39 of the 600 frames.
+  float f = 0.0f;
+  double d = 0.0;
+  int differ = 0;
+  for (int fc = 0; fc < 600; ++fc) {
+    f = TunnelStep(f);
+    d += 1.9;
+    differ += static_cast<uint8_t>(static_cast<int>(f)) != static_cast<uint8_t>(static_cast<int>(d));
+  }
+  EXPECT_EQ(differ, 39);
+}
+
+TEST(TunnelPhase, CreditWindows) {
+  for (int fc = 0; fc < 600; ++fc) {
+    const int n = fc / 50, k = fc % 50;
+    const int want = n >= 1 && n <= 10 && k >= 1 && k <= 4 ? n : 0;
+    ASSERT_EQ(TunnelCredit(fc), want) << fc;
+  }
+  EXPECT_EQ(TunnelCredit(50), 0);
+  EXPECT_EQ(TunnelCredit(51), 1);
+  EXPECT_EQ(TunnelCredit(54), 1);
+  EXPECT_EQ(TunnelCredit(55), 0);
+  EXPECT_EQ(TunnelCredit(100), 0);
+  EXPECT_EQ(TunnelCredit(105), 0);
+  EXPECT_EQ(TunnelCredit(504), 10);
+  EXPECT_EQ(TunnelCredit(551), 0);
+}
+
+class TunnelRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    start_show_machine();
+    MakeTunnelTables();
+    // Entries the run leaves alone keep what was there before.
+    for (int c : {107, 127, 255}) {
+      outp(vga_port_dac_write_index, static_cast<uint8_t>(c));
+      for (int i = 0; i < 3; ++i) outp(vga_port_dac_data, 33);
+    }
+  }
+  void TearDown() override { tear_down_show(); }
+
+  // The screen of tunnel frame fc drawn on its own: the panel beside the
+  // tunnel with its offsets, and the frame's credit.
+  static std::vector<uint8_t> frame(int fc) {
+    const uint8_t T = phase_at(fc);
+    const int add = fc < 300 ? -1 : 1;
+    std::vector<uint8_t> screen(64000);
+    static uint8_t window[65536];
+    DrawTunnel(add * T * 4, T);
+    std::memcpy(window, ts, sizeof window);
+    const SCI& side = SIDE();
+    for (int row = 0; row < 200; ++row) {
+      std::memcpy(&screen[row * 320], window + (row + 25) * 256, 256);
+      for (int col = 0; col < 64; ++col)
+        screen[row * 320 + 256 + col] = static_cast<uint8_t>(side.data[row * 64 + col] + 108);
+    }
+    if (const int n = TunnelCredit(fc)) {
+      const SCI& pic = CREDIT(n);
+      for (int i = 0; i < pic.y - 1; ++i)
+        for (int j = 0; j < pic.x - 1; ++j)
+          if (pic.data[i * pic.x + j]) screen[(65 + i) * 320 + 28 + j] += 128;
+    }
+    return screen;
+  }
+
+  static std::vector<uint8_t> on_screen() { return {VideoMem, VideoMem + 64000}; }
+};
+
+TEST_F(TunnelRun, WithoutAKeyItPresents600FramesOnePerRefresh) {
+  const uint64_t start = pc_tick_index();
+  float Ft = 0.0f;
+  RunTunnel(Ft);
+  EXPECT_EQ(pc_tick_index() - start, 600u);
+  EXPECT_EQ(on_screen(), frame(599));
+
+  const vga_rgb* dac = vga_dac();
+  for (int c = 0; c <= 106; ++c) {
+    ASSERT_EQ(dac[c].r, PALETTE[c].r / 6) << c;
+    ASSERT_EQ(dac[c].g, PALETTE[c].g / 6) << c;
+    ASSERT_EQ(dac[c].b, PALETTE[c].b / 5) << c;
+  }
+  for (int c = 108; c <= 126; ++c) ASSERT_EQ(dac[c].g, PALETTE[c].g) << c;
+  for (int c = 128; c <= 254; ++c) {
+    ASSERT_EQ(dac[c].r, PALETTE[c].r / 5) << c;
+    ASSERT_EQ(dac[c].b, PALETTE[c].b / 6) << c;
+  }
+  for (int c : {235, 254}) EXPECT_EQ(dac[c].r + dac[c].g + dac[c].b, 0);
+  for (int c : {107, 127, 255}) EXPECT_EQ(dac[c].g, 33) << c;
+}
+
+TEST_F(TunnelRun, AKeyWaitingAtTheStartEndsTheRunBeforeItsFirstFrame) {
+  key_press(' ');
+  const uint64_t start = pc_tick_index();
+  float Ft = 0.0f;
+  RunTunnel(Ft);
+  EXPECT_EQ(pc_tick_index(), start);
+  EXPECT_EQ(on_screen(), std::vector<uint8_t>(64000, 0));
+  EXPECT_NE(kbhit(), 0);  // still there for whoever reads next
+}
+
+TEST_F(TunnelRun, AKeyArrivingInAFrameLeavesTheFrameBeforeItTheLastPresented) {
+  // Frame fc waits for refresh fc + 1, so a key arriving at refresh n is
+  // seen by frame n, and frame n - 1 is the last one presented. The cases
+  // cover the reversal at frame 300 and the edges of a credit window.
+  for (int key_frame : {10, 300, 301, 51, 52, 55, 56}) {
+    start_show_machine();
+    key_press_at_tick(' ', static_cast<uint64_t>(key_frame));
+    float Ft = 0.0f;
+    RunTunnel(Ft);
+    EXPECT_EQ(pc_tick_index(), static_cast<uint64_t>(key_frame)) << key_frame;
+    EXPECT_EQ(on_screen(), frame(key_frame - 1)) << "last frame " << key_frame - 1;
+  }
+}
+
+}  // namespace
