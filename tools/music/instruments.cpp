@@ -76,9 +76,9 @@ XmInstrument make_snare() {
   for (double& v : rattle) v = noise_next(noise);
   highpass(rattle, 1400.0, drum_rate);
   lowpass(rattle, 9000.0, drum_rate);
-  decay(rattle, drum_rate, 0.0005, 0.09);
+  decay(rattle, drum_rate, 0.0005, 0.11);
   Signal s(n);
-  for (uint32_t i = 0; i < n; ++i) s[i] = 0.6 * tone[i] + 1.1 * rattle[i];
+  for (uint32_t i = 0; i < n; ++i) s[i] = 0.8 * tone[i] + 1.1 * rattle[i];
   return single("snare", one_shot("snare", s, drum_octaves, frames_for(0.03, drum_rate)));
 }
 

@@ -1,5 +1,6 @@
 #include "score.h"
 
+#include <algorithm>
 #include <array>
 
 #include "instruments.h"
@@ -143,20 +144,20 @@ Line lead_line(const std::vector<int>& starts) {
   add_phrase(line, bar(9), {{0, n(D, 5), 12}, {12, n(B, 4), 4}}, 42);
   add_phrase(line, bar(10), {{0, n(Gs, 4), 8}, {8, n(B, 4), 8}}, 44);
   // The drive plays the hook.
-  add_phrase(line, bar(11), hook_am, 50);
-  add_phrase(line, bar(12), hook_f, 50);
-  add_phrase(line, bar(13), hook_c, 50);
-  add_phrase(line, bar(14), hook_g, 50);
+  add_phrase(line, bar(11), hook_am, 56);
+  add_phrase(line, bar(12), hook_f, 56);
+  add_phrase(line, bar(13), hook_c, 56);
+  add_phrase(line, bar(14), hook_g, 56);
   add_phrase(line, bar(15), {{0, n(E, 5), 2}, {2, n(D, 5), 2}, {4, n(B, 4), 2}, {6, n(Gs, 4), 2}},
-             48);
+             52);
   // The outro repeats it and closes on the dominant.
-  add_phrase(line, bar(16), hook_am, 48);
-  add_phrase(line, bar(17), hook_f, 48);
-  add_phrase(line, bar(18), hook_c, 46);
+  add_phrase(line, bar(16), hook_am, 52);
+  add_phrase(line, bar(17), hook_f, 52);
+  add_phrase(line, bar(18), hook_c, 50);
   add_phrase(line, bar(19), {{0, n(D, 5), 4}, {4, n(E, 5), 4}, {8, n(D, 5), 4}, {12, n(B, 4), 4}},
-             44);
-  add_phrase(line, bar(20), {{0, n(F, 5), 6}, {6, n(E, 5), 2}, {8, n(D, 5), 8}}, 40);
-  add_phrase(line, bar(21), {{0, n(B, 4), 8}, {8, n(Gs, 4), 6}}, 36);
+             48);
+  add_phrase(line, bar(20), {{0, n(F, 5), 6}, {6, n(E, 5), 2}, {8, n(D, 5), 8}}, 44);
+  add_phrase(line, bar(21), {{0, n(B, 4), 8}, {8, n(Gs, 4), 6}}, 38);
   return line;
 }
 
@@ -217,7 +218,11 @@ void pads(Score& s, const std::vector<int>& starts) {
   static constexpr int panning[3] = {48, 128, 208};
   for (size_t b = 0; b < bars().size(); ++b) {
     const Bar& bar = bars()[b];
-    const int v = bar.section == intro ? 40 : bar.section == outro ? 36 : 30;
+    // The intro's pads swell in; later they make room for the lead.
+    const int v = bar.section == intro   ? std::min(30 + 4 * static_cast<int>(b), 40)
+                  : bar.section == outro ? 32
+                  : bar.section == build ? 28
+                                         : 24;
     for (int k = 0; k < 3; ++k) {
       XmCell& c = at(s, starts[b], channel[k]);
       c = XmCell{bar.chord->pad[static_cast<size_t>(k)], pad, xm_volume(v), 0x08,
@@ -244,9 +249,9 @@ void drums(Score& s, const std::vector<int>& starts) {
         if (b == 6) hit(s, ch_perc, r0, crash, 48);
         if (b == 10) hit(s, ch_perc, r0, riser, 40);
         for (int r = 0; r < 16; r += 4) hit(s, ch_kick, r0 + r, kick, 60);
-        hit(s, ch_snare, r0 + 4, snare, 52);
+        hit(s, ch_snare, r0 + 4, snare, 58);
         if (b < 10) {
-          hit(s, ch_snare, r0 + 12, snare, 52);
+          hit(s, ch_snare, r0 + 12, snare, 58);
         } else {
           for (int r = 8; r < 16; ++r) hit(s, ch_snare, r0 + r, snare, 28 + 4 * (r - 8));
         }
@@ -256,8 +261,8 @@ void drums(Score& s, const std::vector<int>& starts) {
         if (b == 11) hit(s, ch_perc, r0, crash, 52);
         for (int r = 0; r < 16; r += 4) hit(s, ch_kick, r0 + r, kick, 62);
         if (odd_bar) hit(s, ch_kick, r0 + 14, kick, 40);
-        hit(s, ch_snare, r0 + 4, snare, 56);
-        hit(s, ch_snare, r0 + 12, snare, 56);
+        hit(s, ch_snare, r0 + 4, snare, 62);
+        hit(s, ch_snare, r0 + 12, snare, 62);
         if (odd_bar) hit(s, ch_snare, r0 + 15, snare, 20);
         for (int r = 0; r < 16; ++r) {
           if (r % 4 == 2)
@@ -279,8 +284,8 @@ void drums(Score& s, const std::vector<int>& starts) {
         if (b == 16) hit(s, ch_perc, r0, crash, 50);
         if (b < 18) {
           for (int r = 0; r < 16; r += 4) hit(s, ch_kick, r0 + r, kick, 60);
-          hit(s, ch_snare, r0 + 4, snare, 52);
-          hit(s, ch_snare, r0 + 12, snare, 52);
+          hit(s, ch_snare, r0 + 4, snare, 58);
+          hit(s, ch_snare, r0 + 12, snare, 58);
           for (int r = 0; r < 16; ++r) hit(s, ch_hat, r0 + r, closed_hat, r % 4 == 2 ? 34 : 18);
         } else if (b < 20) {
           hit(s, ch_kick, r0, kick, 54);
