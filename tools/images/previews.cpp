@@ -134,6 +134,68 @@ Rgb8Image as_mask(const IndexedImage& image)
     return out;
 }
 
+// Stretches a 320x200 screen to 320x240 so its pixels are square, as the
+// 4:3 display shows them.
+Rgb8Image at_display_aspect(const Rgb8Image& screen)
+{
+    Rgb8Image out = blank(screen.width, screen.height * 6 / 5, 0);
+    for (int y = 0; y < out.height; ++y) {
+        const double sy = (y + 0.5) * screen.height / out.height - 0.5;
+        const int y0 = std::clamp(static_cast<int>(std::floor(sy)), 0, screen.height - 1);
+        const int y1 = std::min(y0 + 1, screen.height - 1);
+        const double f = std::clamp(sy - y0, 0.0, 1.0);
+        for (int i = 0; i < screen.width * 3; ++i) {
+            const double a = screen.rgb[static_cast<std::size_t>(y0) * screen.width * 3 + i];
+            const double b = screen.rgb[static_cast<std::size_t>(y1) * screen.width * 3 + i];
+            out.rgb[static_cast<std::size_t>(y) * out.width * 3 + i] = static_cast<std::uint8_t>(std::lround(a + (b - a) * f));
+        }
+    }
+    return out;
+}
+
+// The glow as the picture part animates it, after `frames` frames: heat
+// seeded with the show's generator on the mask and smoothed in place, shown
+// under the fire palette.
+Rgb8Image glow_after(const IndexedImage& mask, int frames)
+{
+    std::uint32_t state = 20;
+    std::vector<std::uint8_t> heat(64000, 0);
+    for (int frame = 0; frame < frames; ++frame) {
+        for (int i = 0; i < 64000; ++i)
+            if (mask.pixels[i] != 0) {
+                state = state * 1103515245u + 12345u;
+                heat[i] = static_cast<std::uint8_t>(heat[i] + ((state >> 16) & 0x7FFF) % 8);
+            }
+        for (int y = 1; y <= 198; ++y)
+            for (int x = 1; x <= 316; ++x) {
+                const int p = y * 320 + x;
+                const int sum = heat[p - 321] + heat[p - 320] + heat[p - 319] + heat[p - 1] + heat[p + 1] +
+                                heat[p + 319] + heat[p + 320] + heat[p + 321];
+                int v = sum / 8;
+                if (v != 0)
+                    --v;
+                heat[p] = static_cast<std::uint8_t>(v);
+            }
+    }
+    std::array<Rgb8, 256> fire{};
+    for (int i = 1; i < 256; ++i) {
+        if (i < 32)
+            fire[i] = {static_cast<std::uint8_t>(2 * (i - 1)), 0, 0};
+        else if (i < 64)
+            fire[i] = {63, static_cast<std::uint8_t>(2 * (i - 32)), 0};
+        else if (i < 128)
+            fire[i] = {63, 63, static_cast<std::uint8_t>(i - 64)};
+        else {
+            const auto v = static_cast<std::uint8_t>(63 - (i - 128) / 2);
+            fire[i] = {v, v, 63};
+        }
+    }
+    IndexedImage shown = make_indexed(320, 200);
+    shown.palette = fire;
+    std::copy_n(heat.begin(), 197 * 320, shown.pixels.begin());
+    return expand(shown, true);
+}
+
 }  // namespace
 
 void write_previews(const std::filesystem::path& dir, const std::vector<Picture>& tunnel,
@@ -186,20 +248,27 @@ void write_previews(const std::filesystem::path& dir, const std::vector<Picture>
         paste(zoom, middle, 0, 0, 4);
         save(dir / (p.file + "_zoom.png"), zoom);
     }
+    const IndexedImage& mask = find(show, "1.dgf").image;
+    Rgb8Image glow = blank(2 * 320 + 4, 2 * 200 + 4, 60);
+    const int frames[] = {20, 60, 120, 200};
+    for (int i = 0; i < 4; ++i)
+        paste(glow, glow_after(mask, frames[i]), (i % 2) * 324, (i / 2) * 204);
+    save(dir / "1.dgf_glow.png", glow);
 }
 
 void write_contact_sheet(const std::filesystem::path& file, const std::vector<Picture>& show)
 {
     constexpr int pad = 8;
-    Rgb8Image sheet = blank(3 * 320 + 4 * pad, 2 * 200 + 3 * pad, 24);
+    constexpr int tile_w = 320, tile_h = 240;
+    Rgb8Image sheet = blank(3 * tile_w + 4 * pad, 2 * tile_h + 3 * pad, 24);
     for (std::size_t i = 0; i < show.size(); ++i) {
         const IndexedImage& image = show[i].image;
-        const Rgb8Image shown = show[i].file == "1.dgf" ? as_mask(image) : as_shown(image);
+        const Rgb8Image shown = at_display_aspect(show[i].file == "1.dgf" ? as_mask(image) : as_shown(image));
         const int row = static_cast<int>(i) / 3;
         const int col = static_cast<int>(i) % 3;
         // The second row holds two pictures, centred under the first three.
-        const int x = row == 0 ? pad + col * (320 + pad) : pad + (320 + pad) / 2 + col * (320 + pad);
-        paste(sheet, shown, x, pad + row * (200 + pad));
+        const int x = row == 0 ? pad + col * (tile_w + pad) : pad + (tile_w + pad) / 2 + col * (tile_w + pad);
+        paste(sheet, shown, x, pad + row * (tile_h + pad));
     }
     std::filesystem::create_directories(file.parent_path());
     save(file, sheet);

@@ -13,7 +13,7 @@ namespace images {
 void write_previews(const std::filesystem::path& dir, const std::vector<Picture>& tunnel,
                     const std::vector<Picture>& show);
 
-// The five picture-part pictures on one sheet, as the screen shows them.
+// The five picture-part pictures on one sheet, as the 4:3 screen shows them.
 void write_contact_sheet(const std::filesystem::path& file, const std::vector<Picture>& show);
 
 }  // namespace images
