@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "3dobject.h"
 #include "clip.h"
 #include "engine3d.h"
@@ -17,6 +21,9 @@
 #include "polygon.h"
 #include "release_torus.h"
 #include "screen.h"
+
+// The replacements below pair operator new with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace {
 long allocations = 0;
@@ -58,6 +65,10 @@ TEST(TorusAllocation, RunningOutOfMemoryEndsTheProgramWithOneLine)
             {
                 if (!std::freopen(path.c_str(), "w", stdout))
                     std::abort();
+#if defined(__SANITIZE_ADDRESS__)
+                // The program ends on purpose with its blocks still held.
+                __lsan_disable();
+#endif
                 object_3d_type torus{};
                 allocations = 0;
                 fail_from = fail_at;

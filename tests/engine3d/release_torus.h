@@ -7,8 +7,8 @@
 inline void release_torus(object_3d_type* torus)
 {
     for (uint32_t i = 0; i < torus->num_polygons; ++i) {
-        for (point_3d* p : torus->face[i]->vertices_project)
-            delete p;
+        for (int k = 0; k < 3; ++k)
+            delete torus->face[i]->vertices_project[k];
         delete torus->face[i];
     }
     delete[] torus->face;

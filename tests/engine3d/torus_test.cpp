@@ -33,8 +33,8 @@ object_3d_type* ShowTorus::torus = nullptr;
 
 TEST_F(ShowTorus, Counts)
 {
-    EXPECT_EQ(torus->num_vertices, 576u);
-    EXPECT_EQ(torus->num_polygons, 1152u);
+    EXPECT_EQ(+torus->num_vertices, 576u);
+    EXPECT_EQ(+torus->num_polygons, 1152u);
 }
 
 TEST_F(ShowTorus, Vertices)
@@ -64,9 +64,9 @@ TEST_F(ShowTorus, FacesSplitEachQuadAndCloseTheSurface)
     };
     for (const auto& c : cases) {
         const face_3d& f = *torus->face[c.index];
-        EXPECT_EQ(f.vertex[0], c.a) << "face " << c.index;
-        EXPECT_EQ(f.vertex[1], c.b) << "face " << c.index;
-        EXPECT_EQ(f.vertex[2], c.c) << "face " << c.index;
+        EXPECT_EQ(+f.vertex[0], c.a) << "face " << c.index;
+        EXPECT_EQ(+f.vertex[1], c.b) << "face " << c.index;
+        EXPECT_EQ(+f.vertex[2], c.c) << "face " << c.index;
     }
 }
 
@@ -74,9 +74,10 @@ TEST_F(ShowTorus, EveryFaceHasItsOwnProjectionRecords)
 {
     for (uint32_t i = 0; i < torus->num_polygons; ++i) {
         const face_3d& f = *torus->face[i];
-        ASSERT_NE(f.vertices_project[0], nullptr);
-        ASSERT_NE(f.vertices_project[0], f.vertices_project[1]);
-        ASSERT_NE(f.vertices_project[1], f.vertices_project[2]);
+        // Unary + reads the packed fields into values for the comparisons.
+        ASSERT_NE(+f.vertices_project[0], nullptr);
+        ASSERT_NE(+f.vertices_project[0], +f.vertices_project[1]);
+        ASSERT_NE(+f.vertices_project[1], +f.vertices_project[2]);
     }
 }
 
@@ -95,7 +96,7 @@ TEST_F(ShowTorus, ReshapingMovesVerticesOnly)
     modify_torus(torus, 24, 24, 170.0f, 170.0f, 80.0f, 80.0f);
     EXPECT_TRUE(point_is(torus->vertices_local[0], {170, 0, 80}));
     EXPECT_TRUE(point_is(torus->vertices_local[6], {250, 0, 0}));
-    EXPECT_EQ(torus->num_vertices, 576u);
+    EXPECT_EQ(+torus->num_vertices, 576u);
     EXPECT_TRUE(point_is(torus->faces_normal_local[0], face_normal_0));
     EXPECT_TRUE(point_is(torus->vertices_normal_local[0], vertex_normal_0));
     modify_torus(torus, 24, 24, 510.0f, 510.0f, 240.0f, 240.0f);
