@@ -223,10 +223,18 @@ void pads(Score& s, const std::vector<int>& starts) {
                   : bar.section == outro ? 32
                   : bar.section == build ? 28
                                          : 24;
+    // A section opens with a fresh attack; within it the voices glide to the
+    // next chord at once (tone portamento at full speed) and hold on, so the
+    // pad neither restarts nor clicks at bar lines.
+    const bool opens =
+        bar.section != fill && (b == 0 || bars()[b - 1].section != bar.section);
     for (int k = 0; k < 3; ++k) {
       XmCell& c = at(s, starts[b], channel[k]);
-      c = XmCell{bar.chord->pad[static_cast<size_t>(k)], pad, xm_volume(v), 0x08,
-                 static_cast<uint8_t>(panning[k])};
+      const uint8_t note = bar.chord->pad[static_cast<size_t>(k)];
+      if (opens)
+        c = XmCell{note, pad, xm_volume(v), 0x08, static_cast<uint8_t>(panning[k])};
+      else
+        c = XmCell{note, 0, 0xFF, 0x0C, static_cast<uint8_t>(v)};
     }
   }
 }
