@@ -14,8 +14,7 @@ namespace fs = std::filesystem;
 void expect_regenerated(const std::vector<images::Picture>& pictures, const std::string& committed_dir)
 {
     const fs::path dir = fs::temp_directory_path() /
-                         ("kelvar_images_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                          "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                         (std::string("kelvar_images_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir);
     for (const images::Picture& p : pictures) {
         images::write_file(dir / p.file, images::encode(p));

@@ -33,6 +33,8 @@ int usage()
 
 int main(int argc, char** argv)
 {
+    if (argc < 3 || argc % 2 == 0)
+        return usage();
     std::string tunnel_dir, picture_dir, preview_dir, sheet_file;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
@@ -47,8 +49,6 @@ int main(int argc, char** argv)
         else
             return usage();
     }
-    if (argc % 2 == 0 || argc < 3)
-        return usage();
     try {
         const auto tunnel = images::make_tunnel_pictures();
         const auto show = images::make_show_pictures();
