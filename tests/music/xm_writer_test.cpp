@@ -18,7 +18,7 @@ TEST(XmWriter, MinimalModuleLoadsAndPlaysInBothPlayers) {
 
   const XmRendering r = xm_render(bytes, 1.0);
   ASSERT_TRUE(r.loaded);
-  EXPECT_TRUE(r.log.empty()) << r.log.front();
+  for (const std::string& line : r.log) ADD_FAILURE() << "libopenmpt: " << line;
   EXPECT_EQ(r.channels, 1);
   EXPECT_DOUBLE_EQ(r.duration_seconds, 4 * 0.12);  // four rows at speed 6, 125 BPM
   EXPECT_GT(xm_level(r.stereo, 0, 4800).peak, 0.05);
