@@ -1,11 +1,13 @@
 #include <cmath>
 
+#include "tunnel/cells.h"
 #include "tunnel/tunnel.h"
 
-uint8_t RADTAB[65536];
-uint8_t ANGTAB[65536];
-
 namespace {
+
+uint8_t radtab[65536];
+uint8_t angtab[65536];
+uint16_t cells[65536];
 
 // Texture row by whole radius from the centre: a depth that rises fast near
 // the vanishing point and slowly towards the rim, wrapping modulo 256.
@@ -37,11 +39,17 @@ uint8_t depth_of(int dx, int dy) {
 
 }  // namespace
 
+const uint8_t (&RADTAB)[65536] = radtab;
+const uint8_t (&ANGTAB)[65536] = angtab;
+const uint16_t (&tunnel_cells)[65536] = cells;
+
 void MakeTunnelTables() {
   for (int y = 0; y < 256; ++y) {
     for (int x = 0; x < 256; ++x) {
-      RADTAB[y * 256 + x] = depth_of(x - 128, y - 128);
-      ANGTAB[y * 256 + x] = angle_of(x - 128, y - 128);
+      const int p = y * 256 + x;
+      radtab[p] = depth_of(x - 128, y - 128);
+      angtab[p] = angle_of(x - 128, y - 128);
+      cells[p] = static_cast<uint16_t>(radtab[p] * 256 + 2 * angtab[p]);
     }
   }
 }

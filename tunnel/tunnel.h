@@ -14,9 +14,9 @@ inline constexpr size_t tunnle_colour_map = 18;
 inline constexpr size_t tunnle_texels = 786;
 
 // Per-cell depth (texture row) and angle (texture column) of the 256x256
-// tunnel window; entry y * 256 + x, centre cell (128, 128).
-extern uint8_t RADTAB[65536];
-extern uint8_t ANGTAB[65536];
+// tunnel window; entry y * 256 + x, centre cell (128, 128). Read-only.
+extern const uint8_t (&RADTAB)[65536];
+extern const uint8_t (&ANGTAB)[65536];
 // Computes RADTAB and ANGTAB; the tunnel needs them before its first frame.
 void MakeTunnelTables();
 

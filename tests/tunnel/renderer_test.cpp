@@ -17,43 +17,30 @@ class Renderer : public ::testing::Test {
     start_show_machine();
     MakeTunnelTables();
   }
-  void TearDown() override {
-    MakeTunnelTables();
-    tear_down_show();
-  }
+  void TearDown() override { tear_down_show(); }
 };
 
 TEST_F(Renderer, TheTextureIsLinkedInWhole) {
   ASSERT_GE(TUNNLE_size, tunnle_texels + 65536);
 }
 
-TEST_F(Renderer, WithoutOffsetsEachCellShowsItsDepthRowAndDoubledAngleColumn) {
-  DrawTunnel(0, 0);
-  for (int p = 256; p < 256 + 65023; ++p) {
-    const int k = (RADTAB[p] * 256 + 2 * ANGTAB[p]) & 0xFFFF;  // carries into the row
-    ASSERT_EQ(ts[p], TUNNLE[tunnle_texels + k]) << p;
+TEST_F(Renderer, EachCellShowsItsDepthRowAndDoubledAngleColumnMovedByTheOffsets) {
+  // The column sum carries into the row and the row wraps through the
+  // texture: -1 + 5 is row 4, -1020 + 10 row 14, 255 + 2 * 193 two rows on
+  // at column 129.
+  const int offsets[][2] = {{0, 0}, {-1, 0}, {-1020, 0}, {0, 255}, {-228, 57}, {236, 59}, {1, 1}};
+  for (const auto& o : offsets) {
+    DrawTunnel(o[0], o[1]);
+    for (int p = 256; p < 256 + 65023; ++p) {
+      const int column_sum = o[1] + 2 * ANGTAB[p];
+      const int row = o[0] + RADTAB[p] + column_sum / 256;
+      ASSERT_EQ(ts[p], texel(row, column_sum)) << o[0] << "," << o[1] << " at " << p;
+    }
   }
-}
-
-TEST_F(Renderer, OffsetsWrapThroughTheTexture) {
-  const int p = 300 * 1 + 256 * 40;
-  struct {
-    uint8_t depth, angle;
-    int rad_off, ang_off;
-    int row, column;
-  } cases[] = {
-      {5, 0, -1, 0, 4, 0},          // -1 + 5
-      {10, 0, -1020, 0, 14, 0},     // -1010 modulo 256
-      {0, 193, 0, 255, 2, 129},     // 641: two rows on, column 129
-      {255, 200, 1, 0, 1, 144},     // 400: the carry wraps past the last row
-      {7, 0, -228, 57, 35, 57},
-  };
-  for (const auto& c : cases) {
-    RADTAB[p] = c.depth;
-    ANGTAB[p] = c.angle;
-    DrawTunnel(c.rad_off, c.ang_off);
-    EXPECT_EQ(ts[p], texel(c.row, c.column)) << c.rad_off << " " << c.ang_off;
-  }
+  const int above_centre = 100 * 256 + 128;
+  ASSERT_EQ(ANGTAB[above_centre], 193);
+  DrawTunnel(0, 255);
+  EXPECT_EQ(ts[above_centre], texel(RADTAB[above_centre] + 2, 129));
 }
 
 TEST_F(Renderer, TheWindowsFirstRowAndLast257BytesAreNeverWritten) {
