@@ -55,17 +55,6 @@ void object_world_to_camera(object_3d_type* object_3d, camera_type camera)
     set_viewer_point(camera);
 }
 
-point_3d project_point(point_3d a)
-{
-    if (a.z == 0)
-        a.z = 1;
-    return {
-        wrap_add(wrap_div(wrap_mul(a.x, perspective), a.z), graph.centerx),
-        wrap_sub(graph.centery, wrap_div(wrap_mul(a.y, perspective), a.z)),
-        a.z,
-    };
-}
-
 void object_draw_points(object_3d_type* object_3d)
 {
     for (uint32_t i = 0; i < object_3d->num_vertices; ++i) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "records3d.h"
+#include "screen.h"
+#include "wrap32.h"
 
 // Viewer point left by the last object_world_to_camera, read by the
 // lighting models' facing test.
@@ -15,4 +17,13 @@ void object_draw_points(object_3d_type* object_3d);
 
 // Camera space to screen: x, y in pixels around the centre of `graph`,
 // z the depth with 0 replaced by 1.
-point_3d project_point(point_3d a);
+inline point_3d project_point(point_3d a)
+{
+    if (a.z == 0)
+        a.z = 1;
+    return {
+        wrap_add(wrap_div(wrap_mul(a.x, perspective), a.z), graph.centerx),
+        wrap_sub(graph.centery, wrap_div(wrap_mul(a.y, perspective), a.z)),
+        a.z,
+    };
+}

@@ -25,19 +25,3 @@ rotation_matrix make_rotation(double ax, double ay, double az)
     m.cxcy = static_cast<float>(dcx * dcy);
     return m;
 }
-
-static int32_t row(float a, float b, float c, point_3d p, int32_t t)
-{
-    const double sum = static_cast<double>(a) * p.x + static_cast<double>(b) * p.y
-        + static_cast<double>(c) * p.z + t;
-    return static_cast<int32_t>(sum);
-}
-
-point_3d rotate_point(const rotation_matrix& m, point_3d p, point_3d t)
-{
-    return {
-        row(m.cycz, m.sxsycz_cxsz, m.cxsycz__sxsz, p, t.x),
-        row(m.cysz, m.sxsysz__cxcz, m.cxsysz_sxcz, p, t.y),
-        row(m.minus_sy, m.sxcy, m.cxcy, p, t.z),
-    };
-}
