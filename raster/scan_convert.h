@@ -15,10 +15,16 @@
 
 // trunc(diff / height * 256.0) in floating point. An edge of height 0 is
 // always left behind before its slope reaches a drawn pixel, so 0 will do.
+// For |diff| below 2^16 (coordinates and colours) the exact integer
+// quotient is the same number: a non-integer result lies at least 1/height
+// away from an integer, far more than the double division's rounding
+// error, and it is much cheaper per row.
 inline int32_t fixed_slope(int32_t diff, int32_t height)
 {
     if (height == 0)
         return 0;
+    if (diff > -65536 && diff < 65536)
+        return diff * 256 / height;
     return static_cast<int32_t>(static_cast<double>(diff) / height * static_cast<double>(256.0f));
 }
 
