@@ -187,7 +187,8 @@ void BM_CreateTorus(benchmark::State& state)
     for (auto _ : state) {
         object_3d_type torus{};
         create_torus(&torus, 24, 24, 510.0f, 510.0f, 240.0f, 240.0f);
-        benchmark::DoNotOptimize(torus.vertices_normal_local);
+        point_3d* normals = torus.vertices_normal_local;
+        benchmark::DoNotOptimize(normals);
         state.PauseTiming();
         release_torus(&torus);
         state.ResumeTiming();
