@@ -15,6 +15,8 @@ namespace {
     std::exit(0);
 }
 
+// Blocks are cleared, so a face field the lighting has not yet written
+// reads 0 rather than whatever the heap held.
 template <class T>
 T* allocate(uint32_t count)
 {

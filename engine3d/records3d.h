@@ -1,6 +1,6 @@
 // Records shared by every stage of the 3D engine, the rasteriser and the
-// torus part. They are byte-packed so that their layout is exactly the sum
-// of their fields, as the engine's data files and tables assume.
+// torus part. They are byte-packed: each is its fields in order with no
+// padding, and the asserts below pin the sizes.
 #pragma once
 
 #include <cstdint>
