@@ -10,14 +10,12 @@
 #include "framework/keyboard.h"
 #include "framework/vga.h"
 #include "host/scanout.h"
+#include "host/sharp_scale.h"
 
 namespace {
 
 SDL_Window* window = nullptr;
-SDL_Renderer* renderer = nullptr;
-SDL_Texture* frame = nullptr;    // the 320x200 picture
-SDL_Texture* sharp = nullptr;    // the picture at whole multiples, nearest-neighbour
-int sharp_w = 0, sharp_h = 0;
+sharp_scaler scaler;
 
 uint32_t pixels[vga_bytes];
 // What was last shown, to skip redrawing a display that has not changed.
@@ -26,10 +24,8 @@ vga_rgb shown_dac[256];
 int shown_mode = -1;
 bool redraw = true;
 
-// The picture's place in the window: the largest 4:3 rectangle, centred.
-SDL_Rect display_rect() {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer, &w, &h);
+// The picture's place in a w x h window: the largest 4:3 rectangle, centred.
+SDL_Rect display_rect(int w, int h) {
   SDL_Rect r;
   if (w * 3 > h * 4) {
     r.h = h;
@@ -43,20 +39,6 @@ SDL_Rect display_rect() {
   return r;
 }
 
-// Sharp scaling: blow the picture up by whole factors with nearest
-// neighbour, then smooth only the last, fractional step.
-void ensure_sharp_texture(const SDL_Rect& dest) {
-  const int fx = dest.w / vga_width > 0 ? dest.w / vga_width : 1;
-  const int fy = dest.h / vga_height > 0 ? dest.h / vga_height : 1;
-  if (sharp && sharp_w == fx * vga_width && sharp_h == fy * vga_height) return;
-  if (sharp) SDL_DestroyTexture(sharp);
-  sharp_w = fx * vga_width;
-  sharp_h = fy * vga_height;
-  sharp = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, sharp_w,
-                            sharp_h);
-  if (sharp) SDL_SetTextureScaleMode(sharp, SDL_ScaleModeLinear);
-}
-
 bool display_changed() {
   const int mode = vga_mode();
   const bool same = mode == shown_mode && std::memcmp(shown_vram, vga_memory(), vga_bytes) == 0 &&
@@ -68,23 +50,39 @@ bool display_changed() {
   return true;
 }
 
+// Scales the display straight into the window's own surface: no renderer,
+// so no GPU emulation on machines without one, and a frame costs one pass
+// over the window's pixels.
 void present() {
-  scanout_rgb(pixels);
-  SDL_UpdateTexture(frame, nullptr, pixels, vga_width * 4);
-  const SDL_Rect dest = display_rect();
-  ensure_sharp_texture(dest);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  if (sharp) {
-    SDL_SetRenderTarget(renderer, sharp);
-    SDL_RenderCopy(renderer, frame, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, sharp, nullptr, &dest);
-  } else {
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, frame, nullptr, &dest);
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface || surface->format->BytesPerPixel != 4) return;
+  const SDL_Rect dest = display_rect(surface->w, surface->h);
+  if (dest.w <= 0 || dest.h <= 0) return;
+  if (scaler.width != dest.w || scaler.height != dest.h) {
+    sharp_scaler_resize(&scaler, dest.w, dest.h);
+    redraw = true;
   }
-  SDL_RenderPresent(renderer);
+  if (redraw) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  uint32_t lut[256];
+  const bool text = vga_mode() != vga_mode_320x200;
+  const vga_rgb* dac = vga_dac();
+  for (int i = 0; i < 256; ++i)
+    lut[i] = text ? SDL_MapRGB(surface->format, 0, 0, 0)
+                  : SDL_MapRGB(surface->format, expand6(dac[i].r), expand6(dac[i].g),
+                               expand6(dac[i].b));
+  const uint8_t* vram = vga_memory();
+  for (int i = 0; i < vga_bytes; ++i) pixels[i] = lut[text ? 0 : vram[i]];
+
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  const int pitch = surface->pitch / 4;
+  uint32_t* origin = static_cast<uint32_t*>(surface->pixels) + dest.y * pitch + dest.x;
+  sharp_scale(&scaler, pixels, origin, pitch);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (redraw)
+    SDL_UpdateWindowSurface(window);
+  else
+    SDL_UpdateWindowSurfaceRects(window, &dest, 1);
+  redraw = false;
 }
 
 [[noreturn]] void quit_now() {
@@ -114,23 +112,20 @@ bool is_modifier(SDL_Keycode k) {
 }  // namespace
 
 bool window_open(std::string* why) {
+  // The window system's own framebuffer: a GPU-backed one buys nothing for
+  // a plain copy, and on machines without a GPU it means software OpenGL.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     *why = SDL_GetError();
     return false;
   }
   window = SDL_CreateWindow("Kelvar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
-                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer)
-    frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                              vga_width, vga_height);
-  if (!frame) {
+                            SDL_WINDOW_RESIZABLE);
+  if (!window || !SDL_GetWindowSurface(window)) {
     *why = SDL_GetError();
     window_close();
     return false;
   }
-  SDL_SetTextureScaleMode(frame, SDL_ScaleModeNearest);
   SDL_SetWindowMinimumSize(window, vga_width, vga_height * 6 / 5);
   present();
   return true;
@@ -138,10 +133,7 @@ bool window_open(std::string* why) {
 
 void window_scanout(uint64_t) {
   if (!window) return;
-  if (display_changed() || redraw) {
-    redraw = false;
-    present();
-  }
+  if (display_changed() || redraw) present();
 }
 
 void window_events() {
@@ -174,19 +166,11 @@ void window_events() {
         break;
     }
   }
-  if (redraw) {
-    redraw = false;
-    present();
-  }
+  if (redraw) present();
 }
 
 void window_close() {
-  if (sharp) SDL_DestroyTexture(sharp);
-  if (frame) SDL_DestroyTexture(frame);
-  if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
-  sharp = frame = nullptr;
-  renderer = nullptr;
   window = nullptr;
   SDL_Quit();
 }

@@ -1,0 +1,158 @@
+#include "host/sharp_scale.h"
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+constexpr int src_w = 320, src_h = 200;
+
+// For a destination of n pixels from a source of m: where each destination
+// pixel's centre falls on the source grid blown up by the whole factor.
+void axis(int m, int n, std::vector<uint16_t>* a, std::vector<uint16_t>* b,
+          std::vector<uint16_t>* w) {
+  const int factor = n / m > 0 ? n / m : 1;
+  const int big = m * factor;
+  a->resize(static_cast<size_t>(n));
+  b->resize(static_cast<size_t>(n));
+  w->resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    // Position in the blown-up grid, in 1/256 units, centre to centre.
+    int64_t u = ((2 * static_cast<int64_t>(i) + 1) * big * 256) / (2 * n) - 128;
+    if (u < 0) u = 0;
+    const int64_t cell = u / 256;
+    const int frac = static_cast<int>(u % 256);
+    const int first = static_cast<int>(cell / factor);
+    // Within one source pixel's block the two neighbours are the same pixel.
+    const bool edge = (cell + 1) % factor == 0 && first + 1 < m;
+    (*a)[static_cast<size_t>(i)] = static_cast<uint16_t>(first);
+    (*b)[static_cast<size_t>(i)] = static_cast<uint16_t>(edge ? first + 1 : first);
+    (*w)[static_cast<size_t>(i)] = static_cast<uint16_t>(edge ? frac : 0);
+  }
+}
+
+uint32_t blend(uint32_t a, uint32_t b, uint32_t w) {
+  const uint32_t v = 256 - w;
+  const uint32_t rb = (((a & 0x00FF00FFu) * v + (b & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+  const uint32_t ga = (((a >> 8) & 0x00FF00FFu) * v + ((b >> 8) & 0x00FF00FFu) * w) & 0xFF00FF00u;
+  return rb | ga;
+}
+
+}  // namespace
+
+void sharp_scaler_resize(sharp_scaler* s, int width, int height) {
+  s->width = width;
+  s->height = height;
+  axis(src_w, width, &s->col_a, &s->col_b, &s->col_w);
+  axis(src_h, height, &s->row_a, &s->row_b, &s->row_w);
+  s->blended.assign(src_w, 0);
+  s->row.assign(static_cast<size_t>(width), 0);
+  s->whole_factor = width % src_w == 0 && width / src_w <= 6 ? width / src_w : 0;
+}
+
+namespace {
+
+// A width that is a whole multiple: every source pixel becomes a run.
+template <int F>
+void widen_by(const uint32_t* in, uint32_t* out) {
+  for (int x = 0; x < src_w; ++x, out += F)
+    for (int i = 0; i < F; ++i) out[i] = in[x];
+}
+
+#if defined(__SSE2__)
+// The common factors, four source pixels at a time.
+template <>
+void widen_by<2>(const uint32_t* in, uint32_t* out) {
+  for (int x = 0; x < src_w; x += 4, out += 8) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi32(p, p));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi32(p, p));
+  }
+}
+
+template <>
+void widen_by<3>(const uint32_t* in, uint32_t* out) {
+  for (int x = 0; x < src_w; x += 4, out += 12) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi32(p, _MM_SHUFFLE(1, 0, 0, 0)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_shuffle_epi32(p, _MM_SHUFFLE(2, 2, 1, 1)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_shuffle_epi32(p, _MM_SHUFFLE(3, 3, 3, 2)));
+  }
+}
+
+template <>
+void widen_by<4>(const uint32_t* in, uint32_t* out) {
+  for (int x = 0; x < src_w; x += 4, out += 16) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi32(p, _MM_SHUFFLE(0, 0, 0, 0)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_shuffle_epi32(p, _MM_SHUFFLE(1, 1, 1, 1)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_shuffle_epi32(p, _MM_SHUFFLE(2, 2, 2, 2)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12), _mm_shuffle_epi32(p, _MM_SHUFFLE(3, 3, 3, 3)));
+  }
+}
+#endif
+
+// One source row widened to the destination's width.
+void widen(const sharp_scaler* s, const uint32_t* in, uint32_t* out) {
+  switch (s->whole_factor) {
+    case 1: return widen_by<1>(in, out);
+    case 2: return widen_by<2>(in, out);
+    case 3: return widen_by<3>(in, out);
+    case 4: return widen_by<4>(in, out);
+    case 5: return widen_by<5>(in, out);
+    case 6: return widen_by<6>(in, out);
+    default: break;
+  }
+  const uint16_t* a = s->col_a.data();
+  const uint16_t* b = s->col_b.data();
+  const uint16_t* k = s->col_w.data();
+  for (int x = 0; x < s->width; ++x) out[x] = k[x] ? blend(in[a[x]], in[b[x]], k[x]) : in[a[x]];
+}
+
+// Copies a finished row to the destination. The destination is a window
+// surface far larger than the caches, which the display reads next:
+// streaming stores skip reading it in first.
+void put_row(const uint32_t* row, uint32_t* out, int width) {
+#if defined(__SSE2__)
+  int x = 0;
+  if ((reinterpret_cast<uintptr_t>(out) & 15) == 0) {
+    for (; x + 4 <= width; x += 4)
+      _mm_stream_si128(reinterpret_cast<__m128i*>(out + x),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)));
+  }
+  for (; x < width; ++x) out[x] = row[x];
+#else
+  std::memcpy(out, row, static_cast<size_t>(width) * 4);
+#endif
+}
+
+}  // namespace
+
+void sharp_scale(sharp_scaler* s, const uint32_t* src, uint32_t* dst, int pitch) {
+  // Each source row, or blend of two for the rows on the border between
+  // them, is widened once and then put into every destination row that
+  // shows it.
+  int made_a = -1, made_k = -1;
+  for (int y = 0; y < s->height; ++y) {
+    const uint16_t a = s->row_a[y], k = s->row_w[y];
+    if (a != made_a || k != made_k) {
+      if (k == 0) {
+        widen(s, src + a * src_w, s->row.data());
+      } else {
+        const uint32_t* ra = src + a * src_w;
+        const uint32_t* rb = src + s->row_b[y] * src_w;
+        for (int x = 0; x < src_w; ++x) s->blended[x] = blend(ra[x], rb[x], k);
+        widen(s, s->blended.data(), s->row.data());
+      }
+      made_a = a;
+      made_k = k;
+    }
+    put_row(s->row.data(), dst + static_cast<size_t>(y) * pitch, s->width);
+  }
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
+}

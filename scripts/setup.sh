@@ -1,0 +1,27 @@
+# Shared by ./play and ./check: installs what the build needs from Debian's
+# packages when it is missing, as root or through sudo.
+
+kelvar_packages="cmake ninja-build g++ pkg-config libsdl2-dev libopenmpt-dev libxmp-dev libpng-dev libgtest-dev libbenchmark-dev"
+
+kelvar_install() {
+  local missing=""
+  for p in $kelvar_packages "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+  done
+  [ -z "$missing" ] && return 0
+  echo "Installing:$missing"
+  local sudo=""
+  if [ "$(id -u)" != 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then sudo="sudo"; else
+      echo "These packages are missing and I am not root and have no sudo:$missing" >&2
+      return 1
+    fi
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get install -y -q $missing || { $sudo apt-get update -q && $sudo apt-get install -y -q $missing; }
+}
+
+kelvar_build() {
+  local preset="$1"
+  cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset"
+}
