@@ -133,6 +133,7 @@ TEST_F(TunnelRun, AKeyArrivingInAFrameLeavesTheFrameBeforeItTheLastPresented) {
   // seen by frame n, and frame n - 1 is the last one presented. The cases
   // cover the reversal at frame 300 and the edges of a credit window.
   for (int key_frame : {10, 300, 301, 51, 52, 55, 56}) {
+    tear_down_show();
     start_show_machine();
     key_press_at_tick(' ', static_cast<uint64_t>(key_frame));
     float Ft = 0.0f;

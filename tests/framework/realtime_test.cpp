@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+#include "framework/demo.h"
+#include "framework/pcclock.h"
+#include "framework/soundkit.h"
+#include "framework/vga.h"
+#include "tests/framework/machine.h"
+#include "xm_writer.h"
+
+namespace {
+
+std::string fixture_module() {
+  const std::string path = temp_dir() + "/tiny.xm";
+  xm_save(path, xm_write(xm_minimal_module()));
+  return path;
+}
+
+class Music : public ::testing::Test {
+ protected:
+  void SetUp() override { start_show_machine(); }
+  void TearDown() override {
+    StopMOD();
+    UnLoadMOD();
+    tear_down_show();
+  }
+};
+
+TEST_F(Music, ModuleGoesThroughLoadPlayStopAndFree) {
+  ASSERT_EQ(LoadMOD(fixture_module().c_str()), 1);
+  EXPECT_EQ(modLoaded, 1);
+  EXPECT_EQ(PlayMOD(), 1);
+  EXPECT_EQ(modPalying, 1);
+  EXPECT_EQ(StopMOD(), 1);
+  EXPECT_EQ(modPalying, 0);
+  EXPECT_EQ(UnLoadMOD(), 1);
+  EXPECT_EQ(modLoaded, 0);
+}
+
+TEST_F(Music, AFailedStopOrFreeKeepsItsFlagSoALaterCallTriesAgain) {
+  ASSERT_EQ(LoadMOD(fixture_module().c_str()), 1);
+  ASSERT_EQ(PlayMOD(), 1);
+  kit_fault_set(kit_fault::stop_module);
+  EXPECT_EQ(StopMOD(), 0);
+  EXPECT_EQ(modPalying, 1);
+  kit_fault_set(kit_fault::free_module);
+  EXPECT_EQ(UnLoadMOD(), 0);
+  EXPECT_EQ(modLoaded, 1);
+  kit_fault_set(kit_fault::none);
+  EXPECT_EQ(StopMOD(), 1);
+  EXPECT_EQ(UnLoadMOD(), 1);
+}
+
+TEST_F(Music, AFileThatIsNoModuleLoadsNothing) {
+  const std::string path = temp_dir() + "/SCEESIK.XM";
+  std::ofstream(path) << "Extended Module: but not really";
+  EXPECT_EQ(LoadMOD(path.c_str()), 0);
+  EXPECT_EQ(modLoaded, 0);
+  EXPECT_EQ(PlayMOD(), 0);
+}
+
+// Headless, the music is rendered in step with the clock: 48000 frames a
+// second of dot clock (25175000 dots), 359200 dots a tick, the fraction
+// carried, so 1007 ticks hold exactly 689664 frames.
+uint64_t rendered = 0;
+int smallest = 1 << 30, largest = 0;
+void count_frames(const int16_t*, int frames) {
+  rendered += static_cast<uint64_t>(frames);
+  smallest = std::min(smallest, frames);
+  largest = std::max(largest, frames);
+}
+
+TEST_F(Music, VirtualTimeRendersTheSamplesOfEachTick) {
+  ASSERT_EQ(LoadMOD(fixture_module().c_str()), 1);
+  ASSERT_EQ(PlayMOD(), 1);
+  rendered = 0;
+  soundkit_set_virtual_sink(count_frames);
+  pc_wait_until(10 * 1007 * pc_dots_per_refresh);
+  soundkit_set_virtual_sink(nullptr);
+  EXPECT_EQ(rendered, 10u * 689664u);
+  EXPECT_EQ(smallest, 684);
+  EXPECT_EQ(largest, 685);
+}
+
+// The live clock: the kit's timer thread counts refreshes while the main
+// flow sleeps in WaitFrame, and the audio device's thread plays the module.
+TEST(RealTime, TimerThreadCountsRefreshesAndTheDevicePlays) {
+  fresh_machine();
+  pc_clock_start(false);
+  ASSERT_EQ(MIDASstartup(), 1);
+  ASSERT_EQ(MIDASdetectSoundCard(), 1) << "runs with SDL's dummy audio driver";
+  ASSERT_EQ(MIDASinit(), 1);
+  ASSERT_EQ(SetGRP(), 1);
+  ASSERT_EQ(SetSync(refreshRate ? refreshRate : 70086), 1);
+  ASSERT_EQ(LoadMOD(fixture_module().c_str()), 1);
+  ASSERT_EQ(PlayMOD(), 1);
+  const uint32_t start = frameCount;
+  for (int i = 0; i < 10; ++i) UpdateScreen();
+  EXPECT_GE(frameCount - start, 10u);
+  UnSetGRP();
+  EXPECT_EQ(StopMOD(), 1);
+  EXPECT_EQ(UnLoadMOD(), 1);
+  EXPECT_EQ(MIDASremoveTimerCallbacks(), 1);
+  EXPECT_EQ(MIDASclose(), 1);
+  fresh_machine();
+}
+
+}  // namespace
