@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -157,6 +158,10 @@ int MIDASsetTimerCallbacks(uint32_t rate, int displaySync, MIDAStimerCallback pr
   if (pc_clock_is_virtual()) {
     pc_set_virtual_tick_hook(virtual_tick);
   } else {
+    // A program that ends through exit() while the timer runs must not meet
+    // a running thread object among its static destructors.
+    static const bool stop_at_exit = std::atexit(stop_timer) == 0;
+    (void)stop_at_exit;
     timer_running = true;
     timer_thread = std::thread(timer_loop);
   }
