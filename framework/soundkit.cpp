@@ -189,15 +189,7 @@ MIDASmodule MIDASloadModule(const char* fileName) {
                  fileName);
     return nullptr;
   }
-  openmpt_module_set_repeat_count(mod, soundkit_mix::repeat_count);
-  openmpt_module_set_render_param(mod, OPENMPT_MODULE_RENDER_MASTERGAIN_MILLIBEL,
-                                  soundkit_mix::master_gain_millibel);
-  openmpt_module_set_render_param(mod, OPENMPT_MODULE_RENDER_STEREOSEPARATION_PERCENT,
-                                  soundkit_mix::stereo_separation);
-  openmpt_module_set_render_param(mod, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH,
-                                  soundkit_mix::interpolation_taps);
-  openmpt_module_set_render_param(mod, OPENMPT_MODULE_RENDER_VOLUMERAMPING_STRENGTH,
-                                  soundkit_mix::volume_ramping);
+  soundkit_mix_apply(mod);
   return new soundkit_module{mod};
 }
 

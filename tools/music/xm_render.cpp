@@ -27,15 +27,7 @@ XmRendering xm_render(const std::vector<uint8_t>& bytes, double seconds) {
   r.loaded = true;
   r.duration_seconds = openmpt_module_get_duration_seconds(mod);
   r.channels = openmpt_module_get_num_channels(mod);
-  openmpt_module_set_repeat_count(mod, soundkit_mix::repeat_count);
-  openmpt_module_set_render_param(mod, OPENMPT_MODULE_RENDER_MASTERGAIN_MILLIBEL,
-                                  soundkit_mix::master_gain_millibel);
-  openmpt_module_set_render_param(mod, OPENMPT_MODULE_RENDER_STEREOSEPARATION_PERCENT,
-                                  soundkit_mix::stereo_separation);
-  openmpt_module_set_render_param(mod, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH,
-                                  soundkit_mix::interpolation_taps);
-  openmpt_module_set_render_param(mod, OPENMPT_MODULE_RENDER_VOLUMERAMPING_STRENGTH,
-                                  soundkit_mix::volume_ramping);
+  soundkit_mix_apply(mod);
   const size_t frames = static_cast<size_t>(seconds * soundkit_mix::sample_rate);
   r.stereo.assign(frames * 2, 0.0f);
   size_t done = 0;
