@@ -129,6 +129,25 @@ double distance_squared(Point p, const Segment& s)
     return dx * dx + dy * dy;
 }
 
+// Pairs whose facing sides leave a hole between them (the open corner of L
+// beside the wide top of V) are set closer, in font units.
+double kerning(char left, char right)
+{
+    struct Pair {
+        char left, right;
+        double shift;
+    };
+    static const Pair pairs[] = {
+        {'L', 'V', -1.4}, {'L', 'T', -1.4}, {'L', 'Y', -1.4}, {'L', 'W', -1.0},
+        {'A', 'V', -0.9}, {'V', 'A', -0.9}, {'A', 'T', -0.6}, {'T', 'A', -0.6},
+        {'A', 'Y', -0.6}, {'Y', 'A', -0.6}, {'A', 'W', -0.5}, {'W', 'A', -0.5},
+    };
+    for (const Pair& p : pairs)
+        if (p.left == left && p.right == right)
+            return p.shift;
+    return 0.0;
+}
+
 }  // namespace
 
 double text_width(const std::string& text, double stroke, double gap)
@@ -137,7 +156,7 @@ double text_width(const std::string& text, double stroke, double gap)
     for (std::size_t i = 0; i < text.size(); ++i) {
         width += glyph_for(text[i]).width;
         if (i + 1 < text.size())
-            width += stroke + gap;
+            width += stroke + gap + kerning(text[i], text[i + 1]);
     }
     return width + stroke;
 }
@@ -155,8 +174,8 @@ std::vector<Segment> layout_text(const std::string& text, const TextStyle& style
         return Point{style.origin.x + u * style.along_x + v * style.down_x,
                      style.origin.y + u * style.along_y + v * style.down_y};
     };
-    for (char ch : text) {
-        const Glyph& glyph = glyph_for(ch);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const Glyph& glyph = glyph_for(text[i]);
         for (const auto& stroke : glyph.strokes) {
             if (stroke.size() == 1)
                 segments.push_back({place(stroke[0]), place(stroke[0])});
@@ -164,6 +183,8 @@ std::vector<Segment> layout_text(const std::string& text, const TextStyle& style
                 segments.push_back({place(stroke[i - 1]), place(stroke[i])});
         }
         pen += glyph.width + style.stroke + style.gap;
+        if (i + 1 < text.size())
+            pen += kerning(text[i], text[i + 1]);
     }
     return segments;
 }
