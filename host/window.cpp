@@ -119,6 +119,14 @@ bool window_open(std::string* why) {
     *why = SDL_GetError();
     return false;
   }
+  // Without a display SDL falls back to drivers that draw into memory
+  // nobody sees.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    *why = "no window system";
+    window_close();
+    return false;
+  }
   window = SDL_CreateWindow("Kelvar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
                             SDL_WINDOW_RESIZABLE);
   if (!window || !SDL_GetWindowSurface(window)) {

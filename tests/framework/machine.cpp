@@ -96,6 +96,9 @@ program_run run_demo_main(const std::vector<std::string>& args, kit_fault fault,
 
 program_run run_kelvar(const std::vector<std::string>& args, const std::string& dir) {
   return run_in_child(dir, [&] {
+    // Tests never get a window, whatever the session they run in has.
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
     std::vector<char*> argv{const_cast<char*>(KELVAR_PROGRAM)};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

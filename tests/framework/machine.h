@@ -27,7 +27,7 @@ struct program_run {
 program_run run_demo_main(const std::vector<std::string>& args, kit_fault fault = kit_fault::none,
                           const std::string& dir = ".");
 
-// Runs the built kelvar program with the arguments, in dir.
+// Runs the built kelvar program with the arguments, in dir, with no display.
 program_run run_kelvar(const std::vector<std::string>& args, const std::string& dir);
 
 // A new empty directory under the system's temporary directory.

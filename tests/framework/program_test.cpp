@@ -22,6 +22,13 @@ TEST(Program, HeadlessRunCompletesWithStatus1WithoutDisplayOrSound) {
   EXPECT_EQ(r.out.rfind("\r\nKelvar Demo OS v0.1\r\n\n", 0), 0u);
 }
 
+TEST(Program, WithoutADisplayTheShowSaysSoAndPlaysHeadless) {
+  const program_run r = run_kelvar({}, temp_dir());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("kelvar: no display could be opened"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("Thanks for watching"), std::string::npos);
+}
+
 TEST(Program, DumpFramesWritesEveryScanOutAndItsList) {
   const std::string dir = temp_dir();
   const program_run r = run_kelvar({"--dump-frames", "out"}, dir);
