@@ -36,10 +36,9 @@ void run_virtual_tick() {
 void pc_service() {
   if (virtual_mode) return;
   const uint64_t tick = pc_tick_index();
-  if (tick != last_scanout) {
-    last_scanout = tick;
-    if (scanout_hook) scanout_hook(tick);
-  }
+  if (tick == last_scanout) return;
+  last_scanout = tick;
+  if (scanout_hook) scanout_hook(tick);
   if (idle_hook) idle_hook();
 }
 

@@ -50,8 +50,8 @@ using pc_scanout_fn = void (*)(uint64_t tick);
 using pc_idle_fn = void (*)();
 void pc_set_display_hooks(pc_scanout_fn scanout, pc_idle_fn idle);
 
-// Real time: shows the display if a refresh has passed since the last
-// scan-out and lets the host handle its events. Every wait does this; code
+// Real time: once a refresh has passed since the last scan-out, shows the
+// display and lets the host handle its events. Every wait does this; code
 // that blocks on something else (the terminal) calls it while it waits.
 void pc_service();
 

@@ -26,8 +26,9 @@ void axis(int m, int n, std::vector<uint16_t>* a, std::vector<uint16_t>* b,
     const int64_t cell = u / 256;
     const int frac = static_cast<int>(u % 256);
     const int first = static_cast<int>(cell / factor);
-    // Within one source pixel's block the two neighbours are the same pixel.
-    const bool edge = (cell + 1) % factor == 0 && first + 1 < m;
+    // Within one source pixel's block the two neighbours are the same pixel;
+    // only the last cell of a block reaches into the next pixel.
+    const bool edge = frac > 0 && (cell + 1) % factor == 0 && first + 1 < m;
     (*a)[static_cast<size_t>(i)] = static_cast<uint16_t>(first);
     (*b)[static_cast<size_t>(i)] = static_cast<uint16_t>(edge ? first + 1 : first);
     (*w)[static_cast<size_t>(i)] = static_cast<uint16_t>(edge ? frac : 0);
@@ -118,25 +119,44 @@ void widen(const sharp_scaler* s, const uint32_t* in, uint32_t* out) {
 void put_row(const uint32_t* row, uint32_t* out, int width) {
 #if defined(__SSE2__)
   int x = 0;
-  if ((reinterpret_cast<uintptr_t>(out) & 15) == 0) {
-    for (; x + 4 <= width; x += 4)
-      _mm_stream_si128(reinterpret_cast<__m128i*>(out + x),
-                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)));
-  }
+  for (; x < width && (reinterpret_cast<uintptr_t>(out + x) & 15) != 0; ++x) out[x] = row[x];
+  for (; x + 4 <= width; x += 4)
+    _mm_stream_si128(reinterpret_cast<__m128i*>(out + x),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)));
   for (; x < width; ++x) out[x] = row[x];
 #else
   std::memcpy(out, row, static_cast<size_t>(width) * 4);
 #endif
 }
 
+// The destination pixels [first, last] that show source pixels lo to hi.
+void dest_span(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b, int lo, int hi,
+               int* first, int* last) {
+  const int n = static_cast<int>(a.size());
+  int f = 0;
+  while (f < n && b[static_cast<size_t>(f)] < lo) ++f;
+  int l = n - 1;
+  while (l >= f && a[static_cast<size_t>(l)] > hi) --l;
+  *first = f;
+  *last = l;
+}
+
 }  // namespace
 
-void sharp_scale(sharp_scaler* s, const uint32_t* src, uint32_t* dst, int pitch) {
+scale_rect sharp_scale(sharp_scaler* s, const uint32_t* src, uint32_t* dst, int pitch,
+                       const scale_rect& changed) {
+  scale_rect out;
+  dest_span(s->col_a, s->col_b, changed.x, changed.x + changed.w - 1, &out.x, &out.w);
+  dest_span(s->row_a, s->row_b, changed.y, changed.y + changed.h - 1, &out.y, &out.h);
+  out.w -= out.x - 1;
+  out.h -= out.y - 1;
+  if (out.w <= 0 || out.h <= 0) return {};
+
   // Each source row, or blend of two for the rows on the border between
   // them, is widened once and then put into every destination row that
   // shows it.
   int made_a = -1, made_k = -1;
-  for (int y = 0; y < s->height; ++y) {
+  for (int y = out.y; y < out.y + out.h; ++y) {
     const uint16_t a = s->row_a[y], k = s->row_w[y];
     if (a != made_a || k != made_k) {
       if (k == 0) {
@@ -150,9 +170,10 @@ void sharp_scale(sharp_scaler* s, const uint32_t* src, uint32_t* dst, int pitch)
       made_a = a;
       made_k = k;
     }
-    put_row(s->row.data(), dst + static_cast<size_t>(y) * pitch, s->width);
+    put_row(s->row.data() + out.x, dst + static_cast<size_t>(y) * pitch + out.x, out.w);
   }
 #if defined(__SSE2__)
   _mm_sfence();
 #endif
+  return out;
 }

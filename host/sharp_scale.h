@@ -18,8 +18,14 @@ struct sharp_scaler {
   std::vector<uint32_t> row;      // the destination row being made
 };
 
+struct scale_rect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
 void sharp_scaler_resize(sharp_scaler* s, int width, int height);
-// src: 320x200 pixels of four 8-bit channels; dst: the destination's top
-// left pixel, pitch in pixels. The channels are blended byte by byte, so any
-// 32-bit layout with 8-bit channels works.
-void sharp_scale(sharp_scaler* s, const uint32_t* src, uint32_t* dst, int pitch);
+// Redraws the destination pixels that show the source rectangle `changed`,
+// and returns them. src: 320x200 pixels of four 8-bit channels; dst: the
+// destination's top left pixel, pitch in pixels. The channels are blended
+// byte by byte, so any 32-bit layout with 8-bit channels works.
+scale_rect sharp_scale(sharp_scaler* s, const uint32_t* src, uint32_t* dst, int pitch,
+                       const scale_rect& changed);

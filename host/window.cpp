@@ -39,21 +39,41 @@ SDL_Rect display_rect(int w, int h) {
   return r;
 }
 
-bool display_changed() {
+// The part of the display that differs from what was last shown: all of it
+// after a mode or colour change, else the rows and columns whose pixels
+// changed. Remembers the display as shown.
+scale_rect display_changes() {
   const int mode = vga_mode();
-  const bool same = mode == shown_mode && std::memcmp(shown_vram, vga_memory(), vga_bytes) == 0 &&
-                    std::memcmp(shown_dac, vga_dac(), sizeof shown_dac) == 0;
-  if (same) return false;
+  const uint8_t* vram = vga_memory();
+  scale_rect r;
+  if (mode != shown_mode || std::memcmp(shown_dac, vga_dac(), sizeof shown_dac) != 0) {
+    r = {0, 0, vga_width, vga_height};
+  } else {
+    int top = vga_height, bottom = -1, left = vga_width, right = -1;
+    for (int y = 0; y < vga_height; ++y) {
+      const uint8_t* now = vram + y * vga_width;
+      const uint8_t* was = shown_vram + y * vga_width;
+      if (std::memcmp(now, was, vga_width) == 0) continue;
+      if (top == vga_height) top = y;
+      bottom = y;
+      int l = 0, rr = vga_width - 1;
+      while (now[l] == was[l]) ++l;
+      while (now[rr] == was[rr]) --rr;
+      if (l < left) left = l;
+      if (rr > right) right = rr;
+    }
+    if (bottom >= 0) r = {left, top, right - left + 1, bottom - top + 1};
+  }
   shown_mode = mode;
-  std::memcpy(shown_vram, vga_memory(), vga_bytes);
+  std::memcpy(shown_vram, vram, vga_bytes);
   std::memcpy(shown_dac, vga_dac(), sizeof shown_dac);
-  return true;
+  return r;
 }
 
 // Scales the display straight into the window's own surface: no renderer,
-// so no GPU emulation on machines without one, and a frame costs one pass
-// over the window's pixels.
-void present() {
+// so no GPU emulation on machines without one, and only what changed is
+// redrawn and sent to the window system.
+void present(scale_rect changed) {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (!surface || surface->format->BytesPerPixel != 4) return;
   const SDL_Rect dest = display_rect(surface->w, surface->h);
@@ -62,7 +82,11 @@ void present() {
     sharp_scaler_resize(&scaler, dest.w, dest.h);
     redraw = true;
   }
-  if (redraw) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  if (redraw) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    changed = {0, 0, vga_width, vga_height};
+  }
+  if (changed.w <= 0) return;
   uint32_t lut[256];
   const bool text = vga_mode() != vga_mode_320x200;
   const vga_rgb* dac = vga_dac();
@@ -76,12 +100,14 @@ void present() {
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   const int pitch = surface->pitch / 4;
   uint32_t* origin = static_cast<uint32_t*>(surface->pixels) + dest.y * pitch + dest.x;
-  sharp_scale(&scaler, pixels, origin, pitch);
+  const scale_rect drawn = sharp_scale(&scaler, pixels, origin, pitch, changed);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (redraw)
+  if (redraw) {
     SDL_UpdateWindowSurface(window);
-  else
-    SDL_UpdateWindowSurfaceRects(window, &dest, 1);
+  } else if (drawn.w > 0) {
+    const SDL_Rect rect = {dest.x + drawn.x, dest.y + drawn.y, drawn.w, drawn.h};
+    SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+  }
   redraw = false;
 }
 
@@ -135,13 +161,13 @@ bool window_open(std::string* why) {
     return false;
   }
   SDL_SetWindowMinimumSize(window, vga_width, vga_height * 6 / 5);
-  present();
+  present({});
   return true;
 }
 
 void window_scanout(uint64_t) {
   if (!window) return;
-  if (display_changed() || redraw) present();
+  present(display_changes());
 }
 
 void window_events() {
@@ -174,7 +200,7 @@ void window_events() {
         break;
     }
   }
-  if (redraw) present();
+  if (redraw) present({});
 }
 
 void window_close() {
