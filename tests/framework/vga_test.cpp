@@ -71,9 +71,10 @@ TEST_F(Vga, TextModeShowsBlackAndEveryModeSetClearsTheFrameBuffer) {
   outp(vga_port_dac_write_index, 9);
   for (int i = 0; i < 3; ++i) outp(vga_port_dac_data, 63);
   vga_set_mode(vga_mode_text);
-  static uint32_t rgb[vga_bytes];
-  scanout_rgb(rgb);
-  for (uint32_t p : rgb) ASSERT_EQ(p, 0u);
+  static uint8_t pixels[vga_bytes], palette[768];
+  scanout_indexed(pixels, palette);
+  for (uint8_t p : pixels) ASSERT_EQ(p, 0);
+  for (uint8_t c : palette) ASSERT_EQ(c, 0);
   vga_set_mode(vga_mode_320x200);
   for (int i = 0; i < vga_bytes; ++i) ASSERT_EQ(vga_memory()[i], 0);
 }
