@@ -2,9 +2,7 @@
 // in the same run; the Phong fill per pixel; and building one torus.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -12,96 +10,13 @@
 
 #include "3dobject.h"
 #include "allocation_counter.h"
-#include "clip.h"
-#include "engine3d.h"
-#include "lighting.h"
 #include "palette_scale.h"
 #include "polygon.h"
 #include "release_torus.h"
 #include "screen.h"
+#include "torus_show.h"
 
 namespace {
-
-// The torus part's scene with one active 24x24 torus, its face list and
-// both frame buffers.
-struct torus_scene {
-    object_3d_type torus{};
-    std::vector<face_3d*> faces;
-    std::vector<uint8_t> offscreen = std::vector<uint8_t>(64000);
-    std::vector<uint8_t> display = std::vector<uint8_t>(64000);
-    camera_type camera{};
-    light_type light = {0, 0, -2000, 0, 0, -2000, 0.0f, 1.0f};
-    uint32_t frame = 0;
-
-    torus_scene()
-    {
-        palette_scale = 63;
-        create_torus(&torus, 24, 24, 510.0f, 510.0f, 240.0f, 240.0f);
-        torus.z = -400;
-        torus.active = 1;
-        for (uint32_t i = 0; i < torus.num_polygons; ++i)
-            torus.face[i]->source_color = static_cast<uint8_t>((palette_scale + 1) * (i % 2 == 0));
-        faces.resize(torus.num_polygons);
-        camera.z = -2500;
-        tempscreen = offscreen.data();
-        screen = display.data();
-    }
-    ~torus_scene()
-    {
-        release_torus(&torus);
-        tempscreen = nullptr;
-        screen = nullptr;
-    }
-    lights_type lights() { return {&light, 1}; }
-};
-
-int far_to_near(const void* aa, const void* bb)
-{
-    const face_3d* a = *static_cast<face_3d* const*>(aa);
-    const face_3d* b = *static_cast<face_3d* const*>(bb);
-    return a->z > b->z ? -1 : a->z < b->z ? 1 : 0;
-}
-
-// A frame of the breathing stretch of the script: reshape and turn the
-// torus, clear, transform, light, gather, sort, clip and fill, present.
-void draw_torus_frame(torus_scene& s)
-{
-    ++s.frame;
-    const double r1a = 510.0 - 200.0 * std::sin(s.frame * 0.25);
-    modify_torus(&s.torus, 24, 24, static_cast<float>(r1a), 510.0f, 240.0f, 240.0f);
-    s.torus.xang = static_cast<int16_t>(s.torus.xang + 5);
-    s.torus.yang = static_cast<int16_t>(s.torus.yang + 3);
-
-    std::memset(tempscreen, 0, 64000);
-    object_local_to_world(&s.torus);
-    object_normal_to_world(&s.torus);
-    object_world_to_camera(&s.torus, s.camera);
-    object_draw_poly_light2(&s.torus, s.camera, s.lights());
-
-    uint32_t count = 0;
-    for (uint32_t i = 0; i < s.torus.num_polygons; ++i)
-        if (s.torus.face[i]->visible)
-            s.faces[count++] = s.torus.face[i];
-    for (uint32_t i = 0; i < count; ++i) {
-        face_3d& f = *s.faces[i];
-        f.z = (f.vertices_project[0]->z + f.vertices_project[1]->z + f.vertices_project[2]->z) / 3;
-    }
-    std::qsort(s.faces.data(), count, sizeof(face_3d*), far_to_near);
-
-    for (uint32_t i = 0; i < count; ++i) {
-        const face_3d& f = *s.faces[i];
-        for (int k = 0; k < 3; ++k) {
-            polygon.x[k] = static_cast<int16_t>(f.vertices_project[k]->x);
-            polygon.y[k] = static_cast<int16_t>(f.vertices_project[k]->y);
-            polygon.c[k] = f.vertex_color[k];
-        }
-        polygon.vertices = 3;
-        clip_gpoly();
-        if (polygon.vertices)
-            fill_gpoly();
-    }
-    std::memcpy(screen, tempscreen, 64000);
-}
 
 void BM_Memset64000(benchmark::State& state)
 {
@@ -114,13 +29,17 @@ void BM_Memset64000(benchmark::State& state)
 }
 BENCHMARK(BM_Memset64000)->Unit(benchmark::kMicrosecond);
 
+// A frame of the breathing stretch of the script, the only torus drawn.
 void BM_TorusFrame(benchmark::State& state)
 {
-    torus_scene scene;
-    draw_torus_frame(scene);
+    torus_show show;
+    uint32_t a = 0;
+    breathe(show, ++a);
+    draw_frame(show);
     const long before = allocation_count();
     for (auto _ : state) {
-        draw_torus_frame(scene);
+        breathe(show, ++a);
+        draw_frame(show);
         benchmark::ClobberMemory();
     }
     const long allocations = allocation_count() - before;
