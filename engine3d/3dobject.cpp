@@ -35,23 +35,29 @@ T* allocate_one()
     return block;
 }
 
+// The tube offsets depend only on the tube step and the ring's sine and
+// cosine only on the ring, so each is worked out once rather than for every
+// vertex; the values, and so the vertices, are the same.
 void torus_vertices(object_3d_type* object_3d, uint8_t segments, uint8_t sides,
                     float r1a, float r1b, float r2a, float r2b)
 {
+    float h[256], w[256];
+    for (int i = 0; i < sides; ++i) {
+        const float theta = static_cast<float>(static_cast<double>(rad) * 360.0 / sides * i);
+        h[i] = static_cast<float>(std::cos(static_cast<double>(theta)) * r2a);
+        w[i] = static_cast<float>(std::sin(static_cast<double>(theta)) * r2b);
+    }
     object_3d->num_vertices = 0;
     for (int j = 0; j < segments; ++j) {
+        const float phi = static_cast<float>(static_cast<double>(rad) * 360.0 / segments * j);
+        const double cos_phi = std::cos(static_cast<double>(phi));
+        const double sin_phi = std::sin(static_cast<double>(phi));
         for (int i = 0; i < sides; ++i) {
-            const float phi = static_cast<float>(static_cast<double>(rad) * 360.0 / segments * j);
-            const float theta = static_cast<float>(static_cast<double>(rad) * 360.0 / sides * i);
-            const float h = static_cast<float>(std::cos(static_cast<double>(theta)) * r2a);
-            const float w = static_cast<float>(std::sin(static_cast<double>(theta)) * r2b);
-            const float x = static_cast<float>(std::cos(static_cast<double>(phi))
-                                               * (static_cast<double>(r1a) + w));
-            const float y = static_cast<float>(std::sin(static_cast<double>(phi))
-                                               * (static_cast<double>(r1b) + w));
+            const float x = static_cast<float>(cos_phi * (static_cast<double>(r1a) + w[i]));
+            const float y = static_cast<float>(sin_phi * (static_cast<double>(r1b) + w[i]));
             object_3d->num_vertices++;
             object_3d->vertices_local[object_3d->num_vertices - 1] = {
-                static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(h)};
+                static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(h[i])};
         }
     }
 }
@@ -139,12 +145,14 @@ void create_torus(object_3d_type* object_3d, uint8_t segments, uint8_t sides,
     object_3d->vertices_world = allocate<point_3d>(vertices);
     object_3d->vertices_camera = allocate<point_3d>(vertices);
     object_3d->face = allocate<face_3d*>(polygons);
-    for (uint32_t i = 0; i < polygons; ++i) {
-        face_3d* f = allocate_one<face_3d>();
+    // The face records first and their projection points after them, so
+    // that the records lie close together for the per-frame walks over the
+    // faces and the depth sort.
+    for (uint32_t i = 0; i < polygons; ++i)
+        object_3d->face[i] = allocate_one<face_3d>();
+    for (uint32_t i = 0; i < polygons; ++i)
         for (int k = 0; k < 3; ++k)
-            f->vertices_project[k] = allocate_one<point_3d>();
-        object_3d->face[i] = f;
-    }
+            object_3d->face[i]->vertices_project[k] = allocate_one<point_3d>();
     object_3d->faces_normal_local = allocate<point_3d>(polygons);
     object_3d->faces_normal_world = allocate<point_3d>(polygons);
     object_3d->vertices_normal_local = allocate<point_3d>(vertices);

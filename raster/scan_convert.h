@@ -5,6 +5,7 @@
 // the channel values at both ends.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -39,8 +40,9 @@ template <std::size_t K>
 using span_values = std::array<int32_t, K>;
 
 template <std::size_t K, class Attr>
-void setup_scan_edge(scan_edge<K>& e, int a, int b, int32_t y, Attr attr)
+scan_edge<K> setup_scan_edge(int a, int b, int32_t y, Attr attr)
 {
+    scan_edge<K> e;
     const int32_t height = polygon.y[b] - polygon.y[a];
     const int32_t dy = y - polygon.y[a];
     e.x_k = fixed_slope(polygon.x[b] - polygon.x[a], height);
@@ -49,6 +51,7 @@ void setup_scan_edge(scan_edge<K>& e, int a, int b, int32_t y, Attr attr)
         e.c_k[ch] = fixed_slope(wrap_sub(attr(b, int(ch)), attr(a, int(ch))), height);
         e.ic[ch] = wrap_add(wrap_mul(dy, e.c_k[ch]), wrap_mul(attr(a, int(ch)), 256));
     }
+    return e;
 }
 
 template <std::size_t K>
@@ -65,11 +68,20 @@ uint16_t step_scan_edge(scan_edge<K>& e, span_values<K>& values)
 
 // attr(vertex, channel) gives a vertex's value of one interpolated channel;
 // span(addr, x1, values1, x2, values2) draws one row.
+//
+// A chain can only advance on the row of its next vertex, so the rows up to
+// the nearer of the two are drawn in one run without the advance tests.
+// Only the edge that advances is set up again: for the other one a new
+// set-up gives exactly the position that stepping has reached, in wrapping
+// 32-bit arithmetic as well. The edges are values here rather than state
+// behind a pointer: the filler's byte stores could alias anything reached
+// through one, which would force the edge values back to memory every row.
 template <std::size_t K, class Attr, class Span>
 void scan_convert(Attr attr, Span span)
 {
     const int n = polygon.vertices;
     const int16_t* py = polygon.y;
+    const uint32_t bpl = graph.bpl;
     const auto next = [n](int i) { return i + 1 == n ? 0 : i + 1; };
     const auto prev = [n](int i) { return i - 1 < 0 ? n - 1 : i - 1; };
 
@@ -87,28 +99,32 @@ void scan_convert(Attr attr, Span span)
     int r2 = next(r1);
     int l2 = prev(l1);
 
-    scan_edge<K> left, right;
-    setup_scan_edge(left, l1, l2, miny, attr);
-    setup_scan_edge(right, r1, r2, miny, attr);
+    scan_edge<K> left = setup_scan_edge<K>(l1, l2, miny, attr);
+    scan_edge<K> right = setup_scan_edge<K>(r1, r2, miny, attr);
 
-    uint32_t addr = static_cast<uint32_t>(miny) * graph.bpl;
-    for (int32_t y = miny; y <= maxy; ++y) {
-        while (py[r2] <= y && y != maxy) {
-            r1 = next(r1);
-            r2 = next(r1);
-            setup_scan_edge(left, l1, l2, y, attr);
-            setup_scan_edge(right, r1, r2, y, attr);
+    uint32_t addr = static_cast<uint32_t>(miny) * bpl;
+    int32_t y = miny;
+    while (y <= maxy) {
+        int32_t last = maxy;
+        if (y != maxy) {
+            while (py[r2] <= y) {
+                r1 = next(r1);
+                r2 = next(r1);
+                right = setup_scan_edge<K>(r1, r2, y, attr);
+            }
+            while (py[l2] <= y) {
+                l1 = prev(l1);
+                l2 = prev(l1);
+                left = setup_scan_edge<K>(l1, l2, y, attr);
+            }
+            last = std::min<int32_t>(py[r2], py[l2]) - 1;
         }
-        while (py[l2] <= y && y != maxy) {
-            l1 = prev(l1);
-            l2 = prev(l1);
-            setup_scan_edge(left, l1, l2, y, attr);
-            setup_scan_edge(right, r1, r2, y, attr);
+        for (; y <= last; ++y) {
+            span_values<K> v1, v2;
+            const uint16_t x1 = step_scan_edge(left, v1);
+            const uint16_t x2 = step_scan_edge(right, v2);
+            span(addr, x1, v1, x2, v2);
+            addr += bpl;
         }
-        span_values<K> v1, v2;
-        const uint16_t x1 = step_scan_edge(left, v1);
-        const uint16_t x2 = step_scan_edge(right, v2);
-        span(addr, x1, v1, x2, v2);
-        addr += graph.bpl;
     }
 }

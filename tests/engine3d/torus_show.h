@@ -19,12 +19,14 @@
 #include "release_torus.h"
 #include "screen.h"
 
-// The comparison handed to qsort: far faces (larger depth) first.
+// The comparison handed to qsort: far faces (larger depth) first, -1, 0 or
+// +1. Worked out without a branch, since which way two depths compare is
+// unpredictable and the sort asks a few thousand times a frame.
 inline int sort(const void* aa, const void* bb)
 {
     const int32_t a = (*static_cast<face_3d* const*>(aa))->z;
     const int32_t b = (*static_cast<face_3d* const*>(bb))->z;
-    return a > b ? -1 : a < b ? 1 : 0;
+    return (a < b) - (a > b);
 }
 
 struct torus_show {
