@@ -196,4 +196,35 @@ TEST_F(OneFace, FlatFaceOutOfRangeGetsItsSourceColour)
     EXPECT_EQ(face().color, 64);
 }
 
+// Meshes of more vertices than any torus are lit corner by corner instead of
+// from per-vertex results; a face at the top of such a mesh comes out as the
+// same face of a small one.
+TEST_F(OneFace, LargeMeshLightsLikeASmallOne)
+{
+    const uint32_t base = 256 * 256;
+    test_object big(base + 3, {{base, base + 1, base + 2}});
+    t.normal_world = {{0, 0, -1024}, {0, 887, -512}, {1024, 0, 0}};
+    t.camera[1] = {-500, 30, 1900};
+    for (uint32_t k = 0; k < 3; ++k) {
+        big.camera[base + k] = t.camera[k];
+        big.normal_world[base + k] = t.normal_world[k];
+    }
+    big.face_normal_world[0] = t.face_normal_world[0];
+    big.faces[0].source_color = face().source_color;
+    for (auto model : {object_draw_poly_light1, object_draw_poly_light2, object_draw_poly_light3}) {
+        model(&t.object, camera, lights);
+        model(&big.object, camera, lights);
+        const face_3d& want = face();
+        const face_3d& got = big.faces[0];
+        EXPECT_EQ(got.visible, want.visible);
+        EXPECT_EQ(got.shade, want.shade);
+        EXPECT_EQ(got.color, want.color);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(got.vertex_color[k], want.vertex_color[k]) << "corner " << k;
+            EXPECT_TRUE(point_is(*got.vertices_project[k], *want.vertices_project[k])) << "corner " << k;
+            EXPECT_TRUE(point_is(got.normal[k], want.normal[k])) << "corner " << k;
+        }
+    }
+}
+
 } // namespace
