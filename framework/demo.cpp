@@ -18,6 +18,7 @@ MIDASmodule module = nullptr;
 int modLoaded = 0;
 int modPalying = 0;
 uint8_t* gscr = nullptr;
+bool run_unpaced = false;
 
 namespace {
 

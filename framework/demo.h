@@ -1,5 +1,5 @@
 #pragma once
-// Start-up, shutdown and the frame services the tunnel draws through.
+// The frame services the effects draw through, and the program's globals.
 
 #include <atomic>
 #include <cstdint>
@@ -18,9 +18,6 @@ extern int modLoaded;
 extern int modPalying;
 extern uint8_t* gscr;
 
-// The program: 1 after a complete show and a clean shutdown, 0 on failure.
-int demo_main(int argc, char** argv);
-
 // Enters the 320x200 mode with a fresh, all-zero tscr. Returns 0 (after a
 // message) when tscr cannot be allocated.
 int SetGRP();
@@ -35,9 +32,6 @@ int UnLoadMOD();
 int PlayMOD();
 int StopMOD();
 
-// The show sequence.
-int eMain(int argc, char** argv);
-
-inline constexpr char demo_banner[] = "\r\nKelvar Demo OS v0.1\r\n\n";
-inline constexpr char demo_closing_line[] =
-    "Kelvar Demo OS v0.1 - a Kelvar production. Thanks for watching!\r\n\n\n";
+// Effects that would run as fast as the machine draws wait for the next
+// refresh before showing each frame, unless this is set.
+extern bool run_unpaced;

@@ -24,7 +24,11 @@ bool last_retrace = false;
 const char* label_part = "text";
 uint32_t label_step = 0;
 
-bool in_retrace(uint64_t t) { return t % pc_dots_per_refresh < pc_retrace_dots; }
+// Each retrace follows its tick; the machine is switched on mid-period, so
+// there is none before the first tick.
+bool in_retrace(uint64_t t) {
+  return t >= pc_dots_per_refresh && t % pc_dots_per_refresh < pc_retrace_dots;
+}
 
 // The time at which the retrace bit next changes after t.
 uint64_t next_retrace_edge(uint64_t t) {

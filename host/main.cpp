@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/demo.h"
+#include "show/show.h"
 #include "framework/pcclock.h"
 #include "host/frame_dump.h"
 #include "host/options.h"

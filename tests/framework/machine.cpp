@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "framework/demo.h"
+#include "show/show.h"
 #include "framework/keyboard.h"
 #include "framework/pcclock.h"
 #include "framework/soundkit.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework/demo.h"
+#include "show/show.h"
 #include "tests/framework/machine.h"
 
 namespace {

@@ -102,7 +102,7 @@ TEST_F(Vga, RetraceWaitReturnsAtTheEndOfTheCurrentOrNextRetrace) {
     uint64_t start;
     uint64_t returns;
   } cases[] = {
-      {0, pc_retrace_dots},                     // inside the retrace at power-on
+      {0, F + pc_retrace_dots},                 // none before the first tick
       {10 * F + 5, 10 * F + pc_retrace_dots},   // inside: the current one
       {10 * F + 5000, 11 * F + pc_retrace_dots},  // outside: the next one
       {12 * F - 1, 12 * F + pc_retrace_dots},

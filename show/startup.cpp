@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "framework/demo.h"
+#include "show/show.h"
 #include "framework/soundkit.h"
 
 namespace {

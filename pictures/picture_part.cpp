@@ -1,0 +1,3 @@
+#include "pictures/picture_part.h"
+
+int Qmain() { return 0; }

@@ -1,0 +1,3 @@
+#include "torus/orbix.h"
+
+void orbix_main() {}
