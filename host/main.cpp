@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     }
   }
   pc_clock_start(headless);
+  run_unpaced = o.unpaced;
   if (!o.dump_dir.empty()) {
     if (!frame_dump_start(o.dump_dir)) return 0;
     pc_set_display_hooks(frame_dump_scanout, nullptr);

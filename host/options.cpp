@@ -14,6 +14,9 @@ const char host_usage[] =
     "                      virtual clock as fast as the machine can draw it\n"
     "  --dump-frames DIR   (implies --headless) writes every displayed frame as\n"
     "                      DIR/NNNNN.png and a list of them in DIR/frames.tsv\n"
+    "  --unpaced           runs the torus part as fast as the machine draws it,\n"
+    "                      without waiting for the display (most of its frames\n"
+    "                      are then never shown)\n"
     "  --help              this text\n"
     "\n"
     "In the window: F11 or Alt+Enter toggles full screen; closing the window\n"
@@ -29,6 +32,8 @@ host_options parse_options(int argc, char** argv) {
       o.help = true;
     } else if (std::strcmp(a, "--headless") == 0) {
       o.headless = true;
+    } else if (std::strcmp(a, "--unpaced") == 0) {
+      o.unpaced = true;
     } else if (std::strcmp(a, "--dump-frames") == 0) {
       if (i + 1 >= argc || argv[i + 1][0] == '\0') {
         o.error = "--dump-frames needs a directory";

@@ -8,6 +8,7 @@
 struct host_options {
   bool help = false;
   bool headless = false;
+  bool unpaced = false;  // the torus part as fast as the machine draws
   std::string dump_dir;  // empty: no frame dump
   std::vector<char*> show_args;  // argv for the show, program name first
   std::string error;  // set when the command line cannot be used
