@@ -95,6 +95,10 @@ program_run run_demo_main(const std::vector<std::string>& args, kit_fault fault,
   });
 }
 
+program_run run_child(const std::string& dir, const std::function<int()>& body) {
+  return run_in_child(dir, body);
+}
+
 program_run run_kelvar(const std::vector<std::string>& args, const std::string& dir) {
   return run_in_child(dir, [&] {
     // Tests never get a window, whatever the session they run in has.

@@ -2,6 +2,7 @@
 // Test fixtures: a freshly switched-on emulated PC on the virtual clock, and
 // the show's program run for real in a child process.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ struct program_run {
 // terminal, in directory dir, with one step of the kit made to fail.
 program_run run_demo_main(const std::vector<std::string>& args, kit_fault fault = kit_fault::none,
                           const std::string& dir = ".");
+
+// Runs body in a child process in directory dir, with no terminal; its
+// result is the child's exit status.
+program_run run_child(const std::string& dir, const std::function<int()>& body);
 
 // Runs the built kelvar program with the arguments, in dir, with no display.
 program_run run_kelvar(const std::vector<std::string>& args, const std::string& dir);

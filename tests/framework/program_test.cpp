@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -38,19 +39,26 @@ TEST(Program, DumpFramesWritesEveryScanOutAndItsList) {
   std::getline(tsv, line);
   EXPECT_EQ(line, "refresh\tpart\tstep\tfile");
   int rows = 0;
+  std::map<std::string, int> per_part;
   while (std::getline(tsv, line)) {
     ++rows;
-    // Without the module the show is the tunnel alone: refresh n shows the
-    // tunnel while frame n - 1 is being presented.
-    std::ostringstream want;
-    char file[16];
-    std::snprintf(file, sizeof file, "%05d.png", rows);
-    want << rows << "\ttunnel\t" << rows - 1 << "\t" << file;
-    ASSERT_EQ(line, want.str());
+    // Without the picture files and the module the show still runs all
+    // three parts; each row names its refresh and its file.
+    std::istringstream fields(line);
+    std::string refresh, part, step, file;
+    std::getline(fields, refresh, '\t');
+    std::getline(fields, part, '\t');
+    std::getline(fields, step, '\t');
+    std::getline(fields, file);
+    char want_file[16];
+    std::snprintf(want_file, sizeof want_file, "%05d.png", rows);
+    ASSERT_EQ(refresh, std::to_string(rows));
+    ASSERT_EQ(file, want_file);
+    ++per_part[part];
     struct stat st;
     ASSERT_EQ(stat((dir + "/out/" + file).c_str(), &st), 0) << file;
   }
-  EXPECT_EQ(rows, 600);
+  EXPECT_EQ(per_part, (std::map<std::string, int>{{"pictures", 806}, {"torus", 670}, {"tunnel", 600}}));
   // An 8-bit indexed PNG: colour type 3, depth 8, 320 x 200.
   const std::string png = read_file(dir + "/out/00100.png");
   ASSERT_GT(png.size(), 26u);

@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""Runs the whole show headless (no dump, no capture) several times and
+reports, as min / median / max: wall time, CPU time, how many times faster
+than the show plays on the display, and peak memory.
+
+    bench/show/show_speed.py [--runs N] [--kelvar PATH] [-- extra kelvar options]
+"""
+import argparse, os, statistics, subprocess, tempfile, time
+
+root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+data = os.path.join(root, "data")
+
+
+def run(cmd):
+    """Wall seconds, CPU seconds and peak resident MiB of one run."""
+    start = time.perf_counter()
+    proc = subprocess.Popen(cmd, cwd=data, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(proc.pid, 0)
+    wall = time.perf_counter() - start
+    # 1 is the program's success status.
+    if os.waitstatus_to_exitcode(status) != 1:
+        raise SystemExit(f"{cmd} ended with status {os.waitstatus_to_exitcode(status)}")
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024
+
+
+def show_refreshes(kelvar):
+    """The number of scan-outs of a whole show, from a frame dump."""
+    with tempfile.TemporaryDirectory() as dump:
+        subprocess.run([kelvar, "--dump-frames", dump], cwd=data, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        with open(os.path.join(dump, "frames.tsv")) as tsv:
+            return sum(1 for _ in tsv) - 1
+
+
+def mmm(values, fmt="{:.3f}"):
+    return " / ".join(fmt.format(v) for v in (min(values), statistics.median(values), max(values)))
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--runs", type=int, default=9)
+    ap.add_argument("--kelvar", default=os.path.join(root, "build/release/host/kelvar"))
+    ap.add_argument("extra", nargs="*")
+    args = ap.parse_args()
+    kelvar = os.path.abspath(args.kelvar)
+    refreshes = show_refreshes(kelvar)
+    show_seconds = refreshes * 800 * 449 / 25175000
+    cmd = [kelvar, "--headless"] + args.extra
+    run(cmd)  # warm-up: page cache, dynamic loader
+    rows = [run(cmd) for _ in range(args.runs)]
+    wall = [r[0] for r in rows]
+    cpu = [r[1] for r in rows]
+    print(f"show: {refreshes} refreshes = {show_seconds:.2f} s on the display; "
+          f"{args.runs} runs of {' '.join(cmd[1:])}, min / median / max")
+    print(f"wall s         {mmm(wall)}")
+    print(f"cpu s          {mmm(cpu)}")
+    print(f"x real time    {mmm([show_seconds / w for w in wall], '{:.0f}')} (show length / wall)")
+    print(f"peak MiB       {mmm([r[2] for r in rows], '{:.1f}')}")
+
+
+main()
