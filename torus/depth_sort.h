@@ -1,0 +1,12 @@
+// The far-to-near order of the face list. A stable sort: faces of equal
+// depth keep their list order, so every frame comes out the same whatever
+// a C library's qsort does with ties. It allocates nothing; the caller
+// provides the scratch space once.
+#pragma once
+
+#include <cstdint>
+
+#include "records3d.h"
+
+// Sorts list[0, count) by `sort`, using scratch[0, count) as work space.
+void depth_sort(face_3d** list, uint32_t count, face_3d** scratch);
