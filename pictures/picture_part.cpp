@@ -1,3 +1,109 @@
 #include "pictures/picture_part.h"
 
-int Qmain() { return 0; }
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "framework/vga.h"
+#include "pictures/colour_table.h"
+#include "pictures/dgf_file.h"
+#include "pictures/glow.h"
+#include "pictures/random.h"
+
+uint8_t pic[64000];
+uint8_t* videomem = vga_memory();
+
+namespace {
+
+constexpr uint32_t glow_seed = 20;
+
+// Retrace waits since Qmain began; the frame dump shows each scan-out with
+// the number of the wait it fell in.
+uint32_t retraces = 0;
+
+// Where the glow is fed: found once per glow, as the picture does not
+// change while it glows.
+glow_mask glow_pixels;
+
+// Returns at the end of the current or the next vertical retrace.
+void wait_retrace() {
+  vga_label("pictures", ++retraces);
+  while (!(inp(vga_port_input_status) & vga_status_retrace)) {
+  }
+  while (inp(vga_port_input_status) & vga_status_retrace) {
+  }
+}
+
+void read_pixels(const char* rixfile) {
+  if (std::FILE* f = std::fopen(rixfile, "rb")) {
+    read_dgf_pixels(f, pic);
+    std::fclose(f);
+  }
+}
+
+}  // namespace
+
+void pal1() {
+  for (int i = 1; i < 256; ++i) {
+    const uint8_t e = static_cast<uint8_t>(i);
+    if (i < 32)
+      set_colour(e, static_cast<uint8_t>(2 * (i - 1)), 0, 0);
+    else if (i < 64)
+      set_colour(e, 63, static_cast<uint8_t>(2 * (i - 32)), 0);
+    else if (i < 128)
+      set_colour(e, 63, 63, static_cast<uint8_t>(i - 64));
+    else {
+      const uint8_t grey = static_cast<uint8_t>(63 - (i - 128) / 2);
+      set_colour(e, grey, grey, 63);
+    }
+  }
+}
+
+void demo1(const char* rixfile, int pcout) {
+  uint8_t* buff = new (std::nothrow) uint8_t[65000];
+  if (!buff) {
+    // 0 is the program's failure status.
+    std::fputs("Not enough memory for the glow...\r\n", stdout);
+    std::exit(0);
+  }
+  read_pixels(rixfile);
+  std::memset(buff, 0, 64000);
+  wait_retrace();
+
+  find_glow_mask(pic, &glow_pixels);
+  int frame = 0;
+  do {
+    glow_frame(buff, glow_pixels);
+    std::memcpy(videomem, buff, bytestocopy);
+    wait_retrace();
+  } while (++frame < pcout);
+  delete[] buff;
+}
+
+void demo(const char* rixfile, int pcout) {
+  if (std::FILE* f = std::fopen(rixfile, "rb")) {
+    load_dgf_palette(f);
+    // The top entry is white whatever the file holds.
+    set_colour(255, 63, 63, 63);
+    read_dgf_pixels(f, pic);
+    std::fclose(f);
+  }
+  std::memcpy(videomem, pic, bytestocopy);
+  wait_retrace();
+  for (int i = 0; i < pcout; ++i) wait_retrace();
+}
+
+int Qmain() {
+  retraces = 0;
+  seed_random(glow_seed);
+  pal1();
+  wait_retrace();
+  demo1("1.dgf", 200);
+  demo("2.dgf", 150);
+  demo("3.dgf", 150);
+  demo("4.dgf", 150);
+  demo("5.dgf", 150);
+  std::memset(videomem, 0, 64000);
+  return 0;
+}
