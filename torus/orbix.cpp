@@ -74,10 +74,29 @@ torus_radii breathing_radii(uint32_t a)
             static_cast<float>(240.0 - 200.0 * std::sin(a * 0.25))};
 }
 
-void orbix_setup()
+namespace {
+
+// The buffers and the tori are made on the first round only; a show that
+// runs again reuses them, so it takes no more memory each round.
+void build_scene()
 {
     tempscreen = allocate<uint8_t>(64000);
     pal = allocate<uint8_t>(768);
+    uint32_t room = 0;
+    for (int k = 0; k < numobj; ++k) {
+        create_torus(&object_e3d[k], 24, 24, 510.0f, 510.0f, 240.0f, 240.0f);
+        room += object_e3d[k].num_polygons;
+    }
+    faces = allocate<face_3d*>(room);
+    faces_scratch = allocate<face_3d*>(room);
+}
+
+} // namespace
+
+void orbix_setup()
+{
+    if (faces == nullptr)
+        build_scene();
     screen = vga_memory();
     palette_scale = 63;
     make_exp_palette1(0, 64);
@@ -103,7 +122,9 @@ void orbix_setup()
     for (int k = 0; k < numobj; ++k) {
         object_3d_type& o = object_e3d[k];
         o.xang = o.yang = o.zang = 0;
-        create_torus(&o, 24, 24, 510.0f, 510.0f, 240.0f, 240.0f);
+        // The shape every torus is created with; only the vertices change
+        // with reshaping, and they are all recomputed here.
+        modify_torus(&o, 24, 24, 510.0f, 510.0f, 240.0f, 240.0f);
         numpolys += o.num_polygons;
     }
     object_e3d[0].x = 0;
@@ -125,9 +146,6 @@ void orbix_setup()
     object_e3d[0].active = 1;
     object_e3d[1].active = 0;
     object_e3d[2].active = 0;
-
-    faces = allocate<face_3d*>(numpolys);
-    faces_scratch = allocate<face_3d*>(numpolys);
 }
 
 void orbix_step(uint32_t a)

@@ -27,8 +27,10 @@ struct torus_radii {
 };
 torus_radii breathing_radii(uint32_t a);
 
-// Colour ramps, the three tori, camera, light and buffers. When memory
-// runs out it prints one line and ends the program with status 0.
+// Colour ramps, the three tori, camera, light and buffers. The tori and
+// buffers are made on the first call and put back to their first shape on
+// later ones (the show runs again in a loop). When memory runs out it
+// prints one line and ends the program with status 0.
 void orbix_setup();
 // The script's changes to the scene and the colour table for frame a
 // (1 to 670).
