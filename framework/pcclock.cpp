@@ -42,12 +42,13 @@ void pc_service() {
   if (idle_hook) idle_hook();
 }
 
-void pc_clock_start(bool virtual_time) {
+void pc_clock_start(bool virtual_time, uint64_t ticks_passed) {
   virtual_mode = virtual_time;
-  real_base = std::chrono::steady_clock::now();
-  vnow = 0;
-  vtick = 0;
-  last_scanout = 0;
+  real_base = std::chrono::steady_clock::now() -
+              std::chrono::nanoseconds(dots_to_ns(ticks_passed * pc_dots_per_refresh));
+  vtick = ticks_passed;
+  vnow = vtick * pc_dots_per_refresh;
+  last_scanout = ticks_passed;
 }
 
 bool pc_clock_is_virtual() { return virtual_mode; }

@@ -20,8 +20,11 @@ inline constexpr uint64_t pc_retrace_dots = 2 * 800;  // two lines of retrace
 inline constexpr uint32_t pc_refresh_millihertz =
     static_cast<uint32_t>(pc_dot_clock_hz * 1000 / pc_dots_per_refresh);
 
-// Chooses the kind of time; call once before anything else runs.
-void pc_clock_start(bool virtual_time);
+// Chooses the kind of time; call once before anything else runs. With
+// ticks_passed the clock starts as if that many refreshes had already
+// happened (a show started at a later part keeps the refresh numbers of the
+// whole show).
+void pc_clock_start(bool virtual_time, uint64_t ticks_passed = 0);
 bool pc_clock_is_virtual();
 
 // Dots since the machine started.

@@ -2,6 +2,7 @@
 
 #include <libopenmpt/libopenmpt.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -232,3 +233,16 @@ int MIDASclose() {
 }
 
 void soundkit_set_virtual_sink(soundkit_sink_fn sink) { virtual_sink = sink; }
+
+void soundkit_skip_music(uint64_t ticks) {
+  std::lock_guard<std::mutex> g(play_lock);
+  if (!playing) return;
+  std::vector<int16_t> discard(4096 * 2);
+  for (uint64_t left = frames_until(ticks); left > 0;) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(left, 4096));
+    if (openmpt_module_read_interleaved_stereo(playing->mod, soundkit_mix::sample_rate, n,
+                                               discard.data()) == 0)
+      break;
+    left -= n;
+  }
+}

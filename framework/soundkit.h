@@ -29,6 +29,11 @@ int MIDASstopModule(MIDASmodule module);
 int MIDASfreeModule(MIDASmodule module);
 int MIDASclose();
 
+// Moves the playing module on by the music of the first `ticks` refreshes,
+// rendered and let go, as if they had been played: a show started at a
+// later part hears what the whole show plays there, to the sample.
+void soundkit_skip_music(uint64_t ticks);
+
 // Under virtual time the music is rendered in step with the clock:
 // exactly sample_rate / refresh rate frames per tick, the fraction carried.
 // The sink receives them (interleaved stereo, 16-bit); without a sink

@@ -15,6 +15,9 @@ inline constexpr int32_t stereo_separation = 100;    // percent
 inline constexpr int32_t interpolation_taps = 4;     // cubic
 inline constexpr int32_t volume_ramping = -1;        // libopenmpt's default ramping
 inline constexpr int32_t repeat_count = -1;          // the module loops for as long as it plays
+// libopenmpt dithers its 16-bit output from a random seed unless told not
+// to, so two renderings of the same module would differ in the low bits.
+inline constexpr int64_t dither = 0;                 // libopenmpt "dither" ctl: none
 }  // namespace soundkit_mix
 
 // Puts a loaded module on these settings.
@@ -28,4 +31,5 @@ inline void soundkit_mix_apply(openmpt_module* mod) {
                                   soundkit_mix::interpolation_taps);
   openmpt_module_set_render_param(mod, OPENMPT_MODULE_RENDER_VOLUMERAMPING_STRENGTH,
                                   soundkit_mix::volume_ramping);
+  openmpt_module_ctl_set_integer(mod, "dither", soundkit_mix::dither);
 }

@@ -1,18 +1,81 @@
 #include "show/show.h"
 
 #include "framework/demo.h"
+#include "framework/keyboard.h"
+#include "framework/soundkit.h"
+#include "framework/vga.h"
 #include "pictures/picture_part.h"
 #include "torus/orbix.h"
 #include "tunnel/tunnel.h"
 
-int eMain(int, char**) {
+show_part show_first_part = show_part::pictures;
+bool show_loop = false;
+
+namespace {
+
+// The picture part's retrace waits and the torus part's frames, one
+// refresh each.
+constexpr uint64_t picture_part_refreshes = 806;
+constexpr uint64_t torus_part_refreshes = 670;
+
+// One round of the show from the given part on. A show started at the
+// tunnel still needs the torus part's last frame on the display, which the
+// tunnel's first refresh shows: the torus part runs first without waiting
+// for the display, so it takes no time and nothing of it is seen.
+void run_parts(show_part first) {
+  if (first == show_part::tunnel) {
+    const bool paced = run_unpaced;
+    run_unpaced = true;
+    orbix_main();
+    run_unpaced = paced;
+  }
   LoadMOD("SCEESIK.XM");
   PlayMOD();
+  soundkit_skip_music(show_part_tick(first));
   float Ft = 0.0f;
-  Qmain();
-  orbix_main();
-  MakeTunnelTables();
+  if (first == show_part::pictures) Qmain();
+  if (first != show_part::tunnel) orbix_main();
   RunTunnel(Ft);
+}
+
+// Between rounds the show goes back to the display it first started on: a
+// fresh 320x200 mode and every colour black, as the picture part leaves
+// colour 0 and the rows below its pictures as it finds them. The music
+// stops, and a key that ended the tunnel is taken so that it does not end
+// the next round's tunnel too. 0 when the screen buffer cannot be had.
+int end_round() {
+  StopMOD();
+  UnLoadMOD();
+  while (kbhit()) getch();
+  UnSetGRP();
+  if (!SetGRP()) return 0;
+  setgrp(tscr, 320, 200);
+  outp(vga_port_dac_write_index, 0);
+  for (int i = 0; i < 256 * 3; ++i) outp(vga_port_dac_data, 0);
+  return 1;
+}
+
+}  // namespace
+
+uint64_t show_part_tick(show_part part) {
+  switch (part) {
+    case show_part::pictures:
+      return 0;
+    case show_part::torus:
+      return picture_part_refreshes;
+    case show_part::tunnel:
+      return picture_part_refreshes + torus_part_refreshes;
+  }
+  return 0;
+}
+
+int eMain(int, char**) {
+  MakeTunnelTables();
+  run_parts(show_first_part);
+  while (show_loop) {
+    if (!end_round()) return 0;
+    run_parts(show_part::pictures);
+  }
   UnSetGRP();
   return 1;
 }

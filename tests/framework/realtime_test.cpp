@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "framework/demo.h"
 #include "framework/pcclock.h"
@@ -83,6 +84,35 @@ TEST_F(Music, VirtualTimeRendersTheSamplesOfEachTick) {
   EXPECT_EQ(rendered, 10u * 689664u);
   EXPECT_EQ(smallest, 684);
   EXPECT_EQ(largest, 685);
+}
+
+std::vector<int16_t> heard;
+void keep_samples(const int16_t* samples, int frames) { heard.insert(heard.end(), samples, samples + 2 * frames); }
+
+// The music of refreshes 807 to 900 of the show's own module: played from
+// the start, or skipped to refresh 806 with the clock started there.
+std::vector<int16_t> music_after_806(bool skip) {
+  if (skip) pc_clock_start(true, 806);
+  EXPECT_EQ(LoadMOD((std::string(KELVAR_SOURCE_DIR) + "/data/SCEESIK.XM").c_str()), 1);
+  EXPECT_EQ(PlayMOD(), 1);
+  if (skip) soundkit_skip_music(806);
+  // Headless music is rendered only while something receives it.
+  soundkit_set_virtual_sink(keep_samples);
+  pc_wait_until(806 * pc_dots_per_refresh);
+  heard.clear();
+  pc_wait_until(900 * pc_dots_per_refresh);
+  soundkit_set_virtual_sink(nullptr);
+  StopMOD();
+  UnLoadMOD();
+  return heard;
+}
+
+TEST_F(Music, SkippingToARefreshGivesTheSamplesPlayingThroughWouldGive) {
+  const std::vector<int16_t> through = music_after_806(false);
+  const std::vector<int16_t> skipped = music_after_806(true);
+  ASSERT_GT(through.size(), 2u * 94 * 684);
+  EXPECT_TRUE(std::any_of(through.begin(), through.end(), [](int16_t v) { return v != 0; }));
+  EXPECT_EQ(skipped, through);
 }
 
 // The live clock: the kit's timer thread counts refreshes while the main

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -55,13 +56,28 @@ struct show_run {
   std::vector<scan> scans;
 };
 
+// A looping show never ends by itself: the child stops after this many
+// scan-outs, with what it printed kept.
+uint64_t stop_after_tick = 0;
+void print_scan_until(uint64_t tick) {
+  print_scan(tick);
+  if (tick == stop_after_tick) {
+    std::fflush(stdout);
+    _exit(1);
+  }
+}
+
 // Runs the program's main in a child, in the data folder, with keys pressed
 // at the given ticks, and lists every scan-out.
-show_run run_show(const std::vector<uint64_t>& key_ticks) {
+show_run run_show(const std::vector<uint64_t>& key_ticks, show_part first = show_part::pictures,
+                  bool loop = false) {
   const program_run r = run_child(data_dir, [&] {
     fresh_machine();
+    pc_clock_start(true, show_part_tick(first));
+    show_first_part = first;
+    show_loop = loop;
     for (uint64_t t : key_ticks) key_press_at_tick(' ', t);
-    pc_set_display_hooks(print_scan, nullptr);
+    pc_set_display_hooks(loop ? print_scan_until : print_scan, nullptr);
     char name[] = "kelvar";
     char* argv[] = {name, nullptr};
     return demo_main(1, argv);
@@ -138,6 +154,41 @@ TEST(Show, KeysInTheFirstTwoPartsShortenNeitherAndEndTheTunnelAtOnce) {
     EXPECT_EQ(of_part(run.scans, "torus"), of_part(whole.scans, "torus")) << "key at " << tick;
     EXPECT_TRUE(of_part(run.scans, "tunnel").empty()) << "key at " << tick;
   }
+}
+
+TEST(Show, StartedAtALaterPartItShowsWhatTheWholeShowShowsThere) {
+  const std::vector<scan>& whole = whole_show().scans;
+  for (show_part first : {show_part::torus, show_part::tunnel}) {
+    const show_run run = run_show({}, first);
+    EXPECT_EQ(run.status, 1);
+    const uint64_t skipped = show_part_tick(first);
+    ASSERT_EQ(run.scans.size(), whole.size() - skipped);
+    for (size_t i = 0; i < run.scans.size(); ++i)
+      ASSERT_EQ(run.scans[i], whole[skipped + i]) << "refresh " << run.scans[i].tick;
+  }
+}
+
+TEST(Show, InALoopEveryRoundIsTheFirstAgain) {
+  const std::vector<scan>& whole = whole_show().scans;
+  stop_after_tick = 2 * whole.size() + 5;
+  const show_run run = run_show({}, show_part::pictures, true);
+  ASSERT_EQ(run.scans.size(), stop_after_tick);
+  // The tunnel ends inside a retrace, so the next round's first retrace
+  // wait ends with that retrace, before any refresh: the second round shows
+  // everything the first showed from its second retrace wait on.
+  const std::vector<scan> second(run.scans.begin() + static_cast<long>(whole.size()),
+                                 run.scans.begin() + static_cast<long>(2 * whole.size() - 1));
+  for (size_t i = 0; i < second.size(); ++i) {
+    scan s = second[i];
+    ASSERT_EQ(s.tick, whole.size() + 1 + i);
+    s.tick = whole[i + 1].tick;
+    ASSERT_EQ(s, whole[i + 1]) << "refresh " << whole[i + 1].tick << " of the first round";
+  }
+  // A key in the tunnel ends that round's tunnel only.
+  stop_after_tick = 2 * whole.size() - 1;
+  const uint64_t key = 806 + 670 + 100;
+  const show_run keyed = run_show({key}, show_part::pictures, true);
+  EXPECT_EQ(of_part(keyed.scans, "tunnel").size(), 100u + 600u);
 }
 
 std::string read_file(const std::string& path) {
