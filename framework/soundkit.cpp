@@ -2,11 +2,17 @@
 
 #include <libopenmpt/libopenmpt.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -26,6 +32,8 @@ namespace {
 kit_fault fault = kit_fault::none;
 
 bool started = false;
+// The last detection found no live output at all.
+bool found_no_output = false;
 bool initialised = false;
 kit_card card;
 
@@ -92,18 +100,34 @@ void stop_timer() {
 
 void discard_log(const char*, void*) {}
 
-bool read_file(const char* name, std::vector<char>* data) {
-  FILE* f = std::fopen(name, "rb");
-  if (!f) return false;
-  bool ok = std::fseek(f, 0, SEEK_END) == 0;
-  const long size = ok ? std::ftell(f) : -1;
-  ok = ok && size > 0 && size <= max_module_bytes && std::fseek(f, 0, SEEK_SET) == 0;
-  if (ok) {
-    data->resize(static_cast<size_t>(size));
-    ok = std::fread(data->data(), 1, data->size(), f) == data->size();
+enum class file_read { ok, unreadable, no_memory };
+
+// Reads a whole regular file. Anything else (a directory, a FIFO nobody
+// writes to, a device) is unreadable: it is opened without blocking and
+// never read, so it cannot hang the program.
+file_read read_file(const char* name, std::vector<char>* data) {
+  const int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return file_read::unreadable;
+  struct stat st;
+  file_read result = file_read::unreadable;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+      st.st_size <= max_module_bytes) {
+    try {
+      data->resize(static_cast<size_t>(st.st_size));
+      size_t got = 0;
+      while (got < data->size()) {
+        const ssize_t n = read(fd, data->data() + got, data->size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+      }
+      result = got == data->size() ? file_read::ok : file_read::unreadable;
+    } catch (const std::bad_alloc&) {
+      result = file_read::no_memory;
+    }
   }
-  std::fclose(f);
-  return ok;
+  close(fd);
+  return result;
 }
 
 }  // namespace
@@ -118,6 +142,7 @@ uint32_t MIDASgetDisplayRefreshRate() {
 
 int MIDASstartup() {
   started = true;
+  found_no_output = false;
   card = kit_card{};
   return 1;
 }
@@ -128,13 +153,25 @@ int MIDASdetectSoundCard() {
     card = {kit_card_kind::virtual_clock, -1};
     return 1;
   }
-  if (!audio_out_available()) return 0;
+  if (!audio_out_available()) {
+    found_no_output = true;
+    return 0;
+  }
   card = {kit_card_kind::live, -1};
   return 1;
 }
 
 int MIDASconfig() {
   if (!started) return 0;
+  // The set-up that follows a detection that found no output, with nobody
+  // at a terminal to answer it: the show plays without sound rather than
+  // not at all. A set-up asked for on the command line still needs its
+  // answer.
+  if (found_no_output && !isatty(STDIN_FILENO)) {
+    std::fputs("kelvar: no sound output found; the show plays without sound\n", stderr);
+    card = {kit_card_kind::silent, -1};
+    return 1;
+  }
   kit_card chosen;
   if (!kit_ask_card(pc_clock_is_virtual(), &chosen)) return 0;
   card = chosen;
@@ -177,21 +214,30 @@ int MIDASremoveTimerCallbacks() {
 
 MIDASmodule MIDASloadModule(const char* fileName) {
   std::vector<char> data;
-  if (!read_file(fileName, &data)) {
-    std::fprintf(stderr, "kelvar: cannot read the music module %s; the show runs without music\n",
+  const file_read read = read_file(fileName, &data);
+  if (read != file_read::ok) {
+    std::fprintf(stderr,
+                 read == file_read::no_memory
+                     ? "kelvar: not enough memory to read the music module %s; the show runs without music\n"
+                     : "kelvar: cannot read the music module %s; the show runs without music\n",
                  fileName);
     return nullptr;
   }
   int error = 0;
   openmpt_module* mod = openmpt_module_create_from_memory2(
       data.data(), data.size(), discard_log, nullptr, nullptr, nullptr, &error, nullptr, nullptr);
-  if (!mod) {
-    std::fprintf(stderr, "kelvar: %s is not a playable music module; the show runs without music\n",
+  soundkit_module* module = mod ? new (std::nothrow) soundkit_module{mod} : nullptr;
+  if (!module) {
+    if (mod) openmpt_module_destroy(mod);
+    std::fprintf(stderr,
+                 !mod && error != OPENMPT_ERROR_OUT_OF_MEMORY
+                     ? "kelvar: %s is not a playable music module; the show runs without music\n"
+                     : "kelvar: not enough memory to load the music module %s; the show runs without music\n",
                  fileName);
     return nullptr;
   }
   soundkit_mix_apply(mod);
-  return new soundkit_module{mod};
+  return module;
 }
 
 int MIDASplayModule(MIDASmodule module, int) {

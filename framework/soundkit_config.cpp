@@ -12,10 +12,17 @@
 
 namespace {
 
+// The longest answer taken; a longer line is refused whole, never cut down
+// to a part of it that happens to be a number.
+constexpr size_t max_answer = 64;
+
+enum class answer { line, too_long, end };
+
 // Reads one line from the terminal, keeping the display and its window
-// events alive meanwhile. False at end of input.
-bool read_line(std::string* line) {
+// events alive meanwhile.
+answer read_line(std::string* line) {
   line->clear();
+  bool too_long = false;
   for (;;) {
     pollfd p{STDIN_FILENO, POLLIN, 0};
     const int r = poll(&p, 1, 20);
@@ -26,10 +33,11 @@ bool read_line(std::string* line) {
     if (r < 0) continue;
     char c;
     const ssize_t n = read(STDIN_FILENO, &c, 1);
-    if (n <= 0) return false;
-    if (c == '\n') return true;
-    if (c != '\r') line->push_back(c);
-    if (line->size() > 64) line->clear();
+    if (n <= 0) return answer::end;
+    if (c == '\n') return too_long ? answer::too_long : answer::line;
+    if (c == '\r') continue;
+    if (line->size() == max_answer) too_long = true;
+    if (!too_long) line->push_back(c);
   }
 }
 
@@ -59,7 +67,9 @@ bool kit_ask_card(bool virtual_time, kit_card* card) {
     std::printf("\r\nOutput (1-%zu, Enter for 1, q to cancel): ", choices.size());
     std::fflush(stdout);
     std::string line;
-    if (!read_line(&line)) return false;
+    const answer got = read_line(&line);
+    if (got == answer::end) return false;
+    if (got == answer::too_long) continue;
     if (line == "q" || line == "Q" || line == "\x1b") return false;
     if (line.empty()) line = "1";
     char* end = nullptr;

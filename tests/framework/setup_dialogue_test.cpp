@@ -68,15 +68,19 @@ TEST(SoundSetUp, CancellingEndsWithTheConfigMessage) {
   EXPECT_NE(d.screen.find("Error config soundcard..."), std::string::npos);
 }
 
-TEST(SoundSetUp, AnAnswerOutOfRangeIsAskedAgain) {
-  // "9" is no output: the question comes again, and "q" then cancels.
-  const dialogue d = answer_setup("9\nq");
-  EXPECT_EQ(d.status, 0);
-  size_t asked = 0;
-  for (size_t at = d.screen.find("q to cancel"); at != std::string::npos;
-       at = d.screen.find("q to cancel", at + 1))
-    ++asked;
-  EXPECT_EQ(asked, 2u);
+TEST(SoundSetUp, AnAnswerThatIsNoOutputIsAskedAgain) {
+  // "9" is no output, and an answer longer than any is refused whole (its
+  // last character is a valid choice): the question comes again, and "q"
+  // then cancels.
+  for (const std::string& wrong : {std::string("9"), std::string(65, 'A') + "2"}) {
+    const dialogue d = answer_setup(wrong + "\nq");
+    EXPECT_EQ(d.status, 0) << wrong;
+    size_t asked = 0;
+    for (size_t at = d.screen.find("q to cancel"); at != std::string::npos;
+         at = d.screen.find("q to cancel", at + 1))
+      ++asked;
+    EXPECT_EQ(asked, 2u) << wrong;
+  }
 }
 
 }  // namespace
