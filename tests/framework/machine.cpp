@@ -104,6 +104,9 @@ program_run run_kelvar(const std::vector<std::string>& args, const std::string& 
     // Tests never get a window, whatever the session they run in has.
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
+    // A program that hangs is ended (the alarm outlives exec) and reads as
+    // no exit status at all, instead of holding up the test run.
+    alarm(300);
     std::vector<char*> argv{const_cast<char*>(KELVAR_PROGRAM)};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
