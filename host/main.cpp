@@ -1,12 +1,14 @@
 // The program's entry: picks the host (a window, or headless on the virtual
-// clock), then runs the show.
+// clock, with a frame dump or a capture), then runs the show.
 
 #include <cstdio>
 #include <string>
 
 #include "framework/demo.h"
+#include "framework/keyboard.h"
 #include "show/show.h"
 #include "framework/pcclock.h"
+#include "host/capture.h"
 #include "host/frame_dump.h"
 #include "host/options.h"
 #include "host/window.h"
@@ -33,7 +35,10 @@ int main(int argc, char** argv) {
   }
   pc_clock_start(headless);
   run_unpaced = o.unpaced;
-  if (!o.dump_dir.empty()) {
+  if (o.key_at) key_press_at_tick(' ', o.key_at);
+  if (!o.capture.path.empty()) {
+    if (!capture_start(o.capture)) return 0;
+  } else if (!o.dump_dir.empty()) {
     if (!frame_dump_start(o.dump_dir)) return 0;
     pc_set_display_hooks(frame_dump_scanout, nullptr);
   } else if (!headless) {
@@ -43,6 +48,7 @@ int main(int argc, char** argv) {
   int status = demo_main(static_cast<int>(o.show_args.size()) - 1, o.show_args.data());
   std::fflush(stdout);
   if (!frame_dump_finish()) status = 0;
+  if (!capture_finish(status == 1)) status = 0;
   if (!headless) window_close();
   return status;
 }

@@ -10,6 +10,7 @@
 #include "framework/keyboard.h"
 #include "framework/vga.h"
 #include "host/scanout.h"
+#include "host/screenshot.h"
 #include "host/sharp_scale.h"
 
 namespace {
@@ -23,6 +24,8 @@ uint8_t shown_vram[vga_bytes];
 vga_rgb shown_dac[256];
 int shown_mode = -1;
 bool redraw = true;
+// When the title goes back to plain "Kelvar" after naming a screenshot.
+uint32_t title_until = 0;
 
 // The picture's place in a w x h window: the largest 4:3 rectangle, centred.
 SDL_Rect display_rect(int w, int h) {
@@ -111,6 +114,25 @@ void present(scale_rect changed) {
   redraw = false;
 }
 
+// Saves what the window shows (the last scan-out, not the frame the show
+// may be drawing) and names the file in the title for a few seconds.
+void screenshot() {
+  uint8_t palette[768] = {};
+  if (shown_mode == vga_mode_320x200)
+    for (int i = 0; i < 256; ++i) {
+      palette[3 * i] = expand6(shown_dac[i].r);
+      palette[3 * i + 1] = expand6(shown_dac[i].g);
+      palette[3 * i + 2] = expand6(shown_dac[i].b);
+    }
+  static uint8_t black[vga_bytes];
+  const uint8_t* picture = shown_mode == vga_mode_320x200 ? shown_vram : black;
+  std::string error;
+  const std::string name = save_screenshot(picture, palette, &error);
+  const std::string title = name.empty() ? "Kelvar - no screenshot: " + error : "Kelvar - saved " + name;
+  SDL_SetWindowTitle(window, title.c_str());
+  title_until = SDL_GetTicks() + 3000;
+}
+
 [[noreturn]] void quit_now() {
   audio_out_close();
   window_close();
@@ -191,6 +213,8 @@ void window_events() {
           if (!e.key.repeat) toggle_fullscreen();
         } else if (k == SDLK_c && (e.key.keysym.mod & KMOD_CTRL)) {
           quit_now();
+        } else if (k == SDLK_F12) {
+          if (!e.key.repeat) screenshot();
         } else if (!e.key.repeat && !is_modifier(k)) {
           key_press(static_cast<int>(k));
         }
@@ -199,6 +223,10 @@ void window_events() {
       default:
         break;
     }
+  }
+  if (title_until != 0 && SDL_TICKS_PASSED(SDL_GetTicks(), title_until)) {
+    SDL_SetWindowTitle(window, "Kelvar");
+    title_until = 0;
   }
   if (redraw) present({});
 }

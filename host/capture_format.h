@@ -1,0 +1,31 @@
+#pragma once
+// The containers a capture can write, chosen by the file name's extension,
+// with the codecs and encoder settings of each. Formats are named as
+// libavformat and libavcodec name them, so this table needs no FFmpeg
+// header and the command line can check a name early.
+
+#include <cstdint>
+#include <string>
+
+struct capture_format {
+  const char* extension;      // lower case, with the dot
+  const char* muxer;          // libavformat's short name
+  const char* muxer_options;  // "key=value:key=value" for the muxer
+  const char* video_codec;    // encoder name
+  const char* pixel_format;
+  const char* video_options;  // the encoder's own options, same syntax
+  // Every frame is coded on its own: frames are encoded in parallel, and a
+  // scan-out equal to the one before reuses its packet.
+  bool intra_only;
+  // Bytes an encoder holds (and clears) a pixel of the frame, which bounds
+  // how many can run at once; 0 when it is not worth counting.
+  int64_t encoder_bytes_per_pixel;
+  const char* audio_codec;
+  const char* sample_format;
+  int64_t audio_bit_rate;  // 0 for a lossless codec
+};
+
+// The format for the file's extension (any case); null when there is none.
+const capture_format* capture_format_for(const std::string& path);
+// For messages: ".mp4, .mkv or .webm".
+extern const char capture_extensions[];

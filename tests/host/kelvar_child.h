@@ -1,0 +1,23 @@
+#pragma once
+// Test helper: the built kelvar program run in the background, so several
+// runs can go at once and a run can be signalled while it works.
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/framework/machine.h"
+
+struct kelvar_child {
+  pid_t pid = -1;
+  std::string out_path, err_path;
+};
+
+// Starts kelvar with the arguments in dir, with no display and no terminal.
+// file_limit > 0: files it writes may not grow beyond that many bytes (a
+// write past it fails as on a full disk).
+kelvar_child start_kelvar(const std::vector<std::string>& args, const std::string& dir,
+                          long file_limit = 0);
+// Waits for it to end.
+program_run finish_kelvar(const kelvar_child& c);
