@@ -33,8 +33,10 @@ int main(int argc, char** argv) {
       headless = true;
     }
   }
-  pc_clock_start(headless);
+  pc_clock_start(headless, show_part_tick(o.first_part));
   run_unpaced = o.unpaced;
+  show_first_part = o.first_part;
+  show_loop = o.loop;
   if (o.key_at) key_press_at_tick(' ', o.key_at);
   if (!o.capture.path.empty()) {
     if (!capture_start(o.capture)) return 0;
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
     if (!frame_dump_start(o.dump_dir)) return 0;
     pc_set_display_hooks(frame_dump_scanout, nullptr);
   } else if (!headless) {
+    window_quit_on_escape(o.loop);
     pc_set_display_hooks(window_scanout, window_events);
   }
 

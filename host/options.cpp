@@ -31,12 +31,18 @@ const char host_usage[] =
     "  --unpaced           runs the torus part as fast as the machine draws it,\n"
     "                      without waiting for the display (most of its frames\n"
     "                      are then never shown)\n"
+    "  --part P            starts the show at its part P (pictures, torus or\n"
+    "                      tunnel), with the music where the whole show has it\n"
+    "                      then, and plays on to the end\n"
+    "  --loop              plays the show again and again, each round from the\n"
+    "                      start, until the window is closed, Escape or Ctrl-C\n"
     "  --key-at N          (implies --headless) a key press arrives at refresh N,\n"
     "                      as if typed then: it ends the tunnel (scripted runs)\n"
     "  --help              this text\n"
     "\n"
-    "In the window: F11 or Alt+Enter toggles full screen; closing the window\n"
-    "or Ctrl-C ends the show at once; any other key ends the tunnel.\n"
+    "In the window: F11 or Alt+Enter toggles full screen; F12 saves the\n"
+    "screen as kelvar-NNNN.png; closing the window or Ctrl-C ends the show at\n"
+    "once, and so does Escape with --loop; any other key ends the tunnel.\n"
     "Exit status: 1 after a complete show, 0 on failure.\n";
 
 namespace {
@@ -100,6 +106,19 @@ host_options parse_options(int argc, char** argv) {
       o.headless = true;
     } else if (std::strcmp(a, "--unpaced") == 0) {
       o.unpaced = true;
+    } else if (std::strcmp(a, "--loop") == 0) {
+      o.loop = true;
+    } else if (option_value(argc, argv, &i, "--part", &value)) {
+      if (value == "pictures") {
+        o.first_part = show_part::pictures;
+      } else if (value == "torus") {
+        o.first_part = show_part::torus;
+      } else if (value == "tunnel") {
+        o.first_part = show_part::tunnel;
+      } else {
+        o.error = "--part needs pictures, torus or tunnel";
+        return o;
+      }
     } else if (option_value(argc, argv, &i, "--key-at", &value)) {
       const int n = number_in(value, 1, key_at_max);
       if (n < 0) {

@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "host/capture_settings.h"
+#include "show/show.h"
 
 struct host_options {
   bool help = false;
   bool headless = false;
   bool unpaced = false;  // the torus part as fast as the machine draws
+  bool loop = false;     // the show again and again
+  show_part first_part = show_part::pictures;
   uint64_t key_at = 0;   // headless: the refresh a key press arrives at; 0: none
   std::string dump_dir;  // empty: no frame dump
   capture_settings capture;  // empty path: no capture

@@ -26,6 +26,7 @@ int shown_mode = -1;
 bool redraw = true;
 // When the title goes back to plain "Kelvar" after naming a screenshot.
 uint32_t title_until = 0;
+bool escape_quits = false;
 
 // The picture's place in a w x h window: the largest 4:3 rectangle, centred.
 SDL_Rect display_rect(int w, int h) {
@@ -213,6 +214,8 @@ void window_events() {
           if (!e.key.repeat) toggle_fullscreen();
         } else if (k == SDLK_c && (e.key.keysym.mod & KMOD_CTRL)) {
           quit_now();
+        } else if (k == SDLK_ESCAPE && escape_quits) {
+          quit_now();
         } else if (k == SDLK_F12) {
           if (!e.key.repeat) screenshot();
         } else if (!e.key.repeat && !is_modifier(k)) {
@@ -230,6 +233,8 @@ void window_events() {
   }
   if (redraw) present({});
 }
+
+void window_quit_on_escape(bool on) { escape_quits = on; }
 
 void window_close() {
   if (window) SDL_DestroyWindow(window);

@@ -13,3 +13,6 @@ bool window_open(std::string* why);
 void window_scanout(uint64_t tick);
 void window_events();
 void window_close();
+// Escape ends the program as closing the window does (a looping show has
+// no other end a keyboard can reach).
+void window_quit_on_escape(bool on);

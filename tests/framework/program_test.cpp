@@ -69,6 +69,16 @@ TEST(Program, DumpFramesWritesEveryScanOutAndItsList) {
   EXPECT_EQ(png[25], 3);
 }
 
+TEST(Program, ADumpFromALaterPartKeepsTheWholeShowsRefreshNumbers) {
+  const std::string dir = temp_dir();
+  ASSERT_EQ(run_kelvar({"--part", "tunnel", "--dump-frames", "out"}, dir).status, 1);
+  std::istringstream tsv(read_file(dir + "/out/frames.tsv"));
+  std::string header, first;
+  std::getline(tsv, header);
+  std::getline(tsv, first);
+  EXPECT_EQ(first, "1477\ttunnel\t0\t01477.png");
+}
+
 TEST(Program, CommandLineMistakesAndHelp) {
   const program_run help = run_kelvar({"--help"}, temp_dir());
   EXPECT_EQ(help.status, 1);
@@ -77,6 +87,10 @@ TEST(Program, CommandLineMistakesAndHelp) {
   const program_run unknown = run_kelvar({"--bogus"}, temp_dir());
   EXPECT_EQ(unknown.status, 0);
   EXPECT_NE(unknown.err.find("--bogus"), std::string::npos);
+
+  const program_run sideways = run_kelvar({"--part", "sideways"}, temp_dir());
+  EXPECT_EQ(sideways.status, 0);
+  EXPECT_NE(sideways.err.find("--part"), std::string::npos);
 
   const program_run missing = run_kelvar({"--dump-frames"}, temp_dir());
   EXPECT_EQ(missing.status, 0);
