@@ -2,8 +2,10 @@
 // clock, with a frame dump or a capture), then runs the show.
 
 #include <cstdio>
+#include <new>
 #include <string>
 
+#include "framework/audio_out.h"
 #include "framework/demo.h"
 #include "framework/keyboard.h"
 #include "show/show.h"
@@ -11,9 +13,15 @@
 #include "host/capture.h"
 #include "host/frame_dump.h"
 #include "host/options.h"
+#include "host/quit.h"
 #include "host/window.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+// Headless without a dump: the scan-out only looks for a stop signal.
+void headless_scanout(uint64_t) { quit_if_stopped(); }
+
+int run(int argc, char** argv) {
   host_options o = parse_options(argc, argv);
   if (!o.error.empty()) {
     std::fprintf(stderr, "kelvar: %s (see kelvar --help)\n", o.error.c_str());
@@ -24,6 +32,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  quit_on_signals();
   bool headless = o.headless;
   if (!headless) {
     std::string why;
@@ -33,6 +42,8 @@ int main(int argc, char** argv) {
       headless = true;
     }
   }
+  if (!headless) quit_register(window_close);
+  quit_register(audio_out_close);
   pc_clock_start(headless, show_part_tick(o.first_part));
   run_unpaced = o.unpaced;
   show_first_part = o.first_part;
@@ -46,6 +57,8 @@ int main(int argc, char** argv) {
   } else if (!headless) {
     window_quit_on_escape(o.loop);
     pc_set_display_hooks(window_scanout, window_events);
+  } else {
+    pc_set_display_hooks(headless_scanout, nullptr);
   }
 
   int status = demo_main(static_cast<int>(o.show_args.size()) - 1, o.show_args.data());
@@ -54,4 +67,16 @@ int main(int argc, char** argv) {
   if (!capture_finish(status == 1)) status = 0;
   if (!headless) window_close();
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Whatever runs out of memory, at start-up or mid-show, ends the program
+  // as a failure with one line rather than an uncaught exception.
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    quit(0, "kelvar: out of memory");
+  }
 }

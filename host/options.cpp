@@ -128,14 +128,16 @@ host_options parse_options(int argc, char** argv) {
       o.key_at = static_cast<uint64_t>(n);
       o.headless = true;
     } else if (option_value(argc, argv, &i, "--dump-frames", &value)) {
-      if (value.empty()) {
+      // "--dump-frames --headless" names no folder: the next option was
+      // taken for one. "./-name" still reaches a folder named so.
+      if (value.empty() || value[0] == '-') {
         o.error = "--dump-frames needs a directory";
         return o;
       }
       o.dump_dir = value;
       o.headless = true;
     } else if (option_value(argc, argv, &i, "--capture", &value)) {
-      if (value.empty()) {
+      if (value.empty() || value[0] == '-') {
         o.error = "--capture needs a file name";
         return o;
       }

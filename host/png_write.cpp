@@ -15,6 +15,15 @@ struct file_closer {
   }
 };
 
+// libpng's own handlers print to standard error; these keep its message
+// for the caller's one line instead.
+[[noreturn]] void on_png_error(png_structp png, png_const_charp message) {
+  *static_cast<std::string*>(png_get_error_ptr(png)) = message;
+  png_longjmp(png, 1);
+}
+
+void on_png_warning(png_structp, png_const_charp) {}
+
 }  // namespace
 
 bool png_write_indexed(const std::string& path, const uint8_t* pixels, int width, int height,
@@ -24,7 +33,9 @@ bool png_write_indexed(const std::string& path, const uint8_t* pixels, int width
     *error = std::strerror(errno);
     return false;
   }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  std::string png_message;
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &png_message, on_png_error, on_png_warning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
@@ -33,9 +44,12 @@ bool png_write_indexed(const std::string& path, const uint8_t* pixels, int width
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    *error = "write failed";
+    // A failed write leaves errno (ENOSPC, EFBIG) more telling than
+    // libpng's "Write Error".
+    *error = errno != 0 ? std::strerror(errno) : png_message;
     return false;
   }
+  errno = 0;
   png_init_io(png, out.f);
   // Frames are written by the hundred: fast compression keeps a dump quick.
   png_set_compression_level(png, 1);

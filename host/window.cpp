@@ -4,11 +4,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
-#include "framework/audio_out.h"
 #include "framework/keyboard.h"
 #include "framework/vga.h"
+#include "host/display_lost.h"
+#include "host/quit.h"
 #include "host/scanout.h"
 #include "host/screenshot.h"
 #include "host/sharp_scale.h"
@@ -17,6 +17,9 @@ namespace {
 
 SDL_Window* window = nullptr;
 sharp_scaler scaler;
+// Windows whose surface is not 4 bytes a pixel (16-bit displays): the
+// picture is scaled into this one and SDL converts it when blitting.
+SDL_Surface* staging = nullptr;
 
 uint32_t pixels[vga_bytes];
 // What was last shown, to skip redrawing a display that has not changed.
@@ -78,8 +81,19 @@ scale_rect display_changes() {
 // so no GPU emulation on machines without one, and only what changed is
 // redrawn and sent to the window system.
 void present(scale_rect changed) {
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
-  if (!surface || surface->format->BytesPerPixel != 4) return;
+  SDL_Surface* window_surface = SDL_GetWindowSurface(window);
+  if (!window_surface) return;
+  SDL_Surface* surface = window_surface;
+  if (window_surface->format->BytesPerPixel != 4) {
+    if (!staging || staging->w != window_surface->w || staging->h != window_surface->h) {
+      SDL_FreeSurface(staging);
+      staging = SDL_CreateRGBSurfaceWithFormat(0, window_surface->w, window_surface->h, 32,
+                                               SDL_PIXELFORMAT_XRGB8888);
+      if (!staging) return;
+      redraw = true;
+    }
+    surface = staging;
+  }
   const SDL_Rect dest = display_rect(surface->w, surface->h);
   if (dest.w <= 0 || dest.h <= 0) return;
   if (scaler.width != dest.w || scaler.height != dest.h) {
@@ -106,6 +120,12 @@ void present(scale_rect changed) {
   uint32_t* origin = static_cast<uint32_t*>(surface->pixels) + dest.y * pitch + dest.x;
   const scale_rect drawn = sharp_scale(&scaler, pixels, origin, pitch, changed);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (surface != window_surface) {
+    SDL_Rect from = {0, 0, surface->w, surface->h};
+    if (!redraw) from = {dest.x + drawn.x, dest.y + drawn.y, drawn.w, drawn.h};
+    SDL_Rect to = from;
+    SDL_BlitSurface(surface, &from, window_surface, &to);
+  }
   if (redraw) {
     SDL_UpdateWindowSurface(window);
   } else if (drawn.w > 0) {
@@ -134,12 +154,9 @@ void screenshot() {
   title_until = SDL_GetTicks() + 3000;
 }
 
-[[noreturn]] void quit_now() {
-  audio_out_close();
-  window_close();
-  std::fflush(stdout);
-  _exit(0);
-}
+// Closing the window ends the show at once, as a failure (not a complete
+// show); the music and the window go in the registered shutdown steps.
+[[noreturn]] void quit_now() { quit(0, ""); }
 
 void toggle_fullscreen() {
   const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -164,6 +181,8 @@ bool window_open(std::string* why) {
   // The window system's own framebuffer: a GPU-backed one buys nothing for
   // a plain copy, and on machines without a GPU it means software OpenGL.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Stop signals go through the program's own flag, as in every mode.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     *why = SDL_GetError();
     return false;
@@ -184,6 +203,7 @@ bool window_open(std::string* why) {
     return false;
   }
   SDL_SetWindowMinimumSize(window, vga_width, vga_height * 6 / 5);
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) display_lost_watch();
   present({});
   return true;
 }
@@ -195,6 +215,7 @@ void window_scanout(uint64_t) {
 
 void window_events() {
   if (!window) return;
+  quit_if_stopped();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -237,7 +258,11 @@ void window_events() {
 void window_quit_on_escape(bool on) { escape_quits = on; }
 
 void window_close() {
+  // A lost display cannot be closed: SDL would talk to it again.
+  if (display_lost()) return;
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
+  SDL_FreeSurface(staging);
+  staging = nullptr;
   SDL_Quit();
 }

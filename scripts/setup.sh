@@ -1,7 +1,7 @@
 # Shared by ./play and ./check: installs what the build needs from Debian's
 # packages when it is missing, as root or through sudo.
 
-kelvar_packages="cmake ninja-build g++ pkg-config libsdl2-dev libopenmpt-dev libxmp-dev libpng-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libgtest-dev libbenchmark-dev"
+kelvar_packages="cmake ninja-build g++ pkg-config libsdl2-dev libopenmpt-dev libxmp-dev libpng-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libgtest-dev libbenchmark-dev libx11-dev xvfb"
 
 kelvar_install() {
   local missing=""

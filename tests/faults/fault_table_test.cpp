@@ -3,19 +3,31 @@
 // and a line it must print (or that the run must finish at all).
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
+#include <set>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "tests/faults/xvfb.h"
 #include "tests/framework/machine.h"
+#include "tests/host/kelvar_child.h"
 
 namespace {
 
 const std::string data_dir = std::string(KELVAR_SOURCE_DIR) + "/data";
+
+// Any status the program ends with by itself (0 or 1), for runs whose
+// outcome depends on where memory runs out.
+constexpr int ends_by_itself = -2;
 
 struct fault_case {
   const char* name;
@@ -23,12 +35,126 @@ struct fault_case {
   std::vector<std::string> args;
   int status;
   const char* says;  // on standard error; "" for nothing in particular
+  // While the program runs (given its process id and folder), e.g. a signal.
+  std::function<void(const kelvar_child& c, const std::string& dir)> meanwhile = nullptr;
+  // Afterwards: what it left in its folder.
+  std::function<void(const std::string& dir, const program_run& r)> check = nullptr;
+  long file_limit = 0;
+  // > 0: the address space allowed is this many bytes more than the least
+  // the program can load in.
+  long memory_headroom = 0;
+  // > 0: the run gets a window on an X server of this depth, running_xvfb.
+  int xvfb_depth = 0;
 };
+
+xvfb running_xvfb;
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Waits (for a bounded while) until the file holds at least n lines.
+void wait_for_lines(const std::string& path, size_t n) {
+  for (int i = 0; i < 3000 && lines_of(slurp(path)).size() < n; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+// The names in dir, but for its own entries and the dump's lock.
+std::set<std::string> names_in(const std::string& dir) {
+  std::set<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (const dirent* e = readdir(d)) names.insert(e->d_name);
+    closedir(d);
+  }
+  for (const char* own : {".", "..", ".kelvar-dump.lock"}) names.erase(own);
+  return names;
+}
+
+bool is_frame_name(const std::string& n) {
+  return n.size() == 9 && n.find_first_not_of("0123456789") == 5 && n.substr(5) == ".png";
+}
+
+// frames.tsv names exactly the numbered PNGs in dir, each a whole PNG (it
+// ends with the IEND chunk), and no temporary file is left. The number of
+// frames.
+size_t expect_consistent_dump(const std::string& dir) {
+  const std::vector<std::string> rows = lines_of(slurp(dir + "/frames.tsv"));
+  EXPECT_FALSE(rows.empty());
+  std::set<std::string> listed;
+  for (size_t i = 1; i < rows.size(); ++i) listed.insert(rows[i].substr(rows[i].rfind('\t') + 1));
+  std::set<std::string> frames;
+  for (const std::string& n : names_in(dir)) {
+    EXPECT_EQ(n.find(".part"), std::string::npos) << n;
+    if (!is_frame_name(n)) continue;
+    frames.insert(n);
+    const std::string png = slurp(dir + "/" + n);
+    EXPECT_TRUE(png.size() > 12 && png.compare(png.size() - 8, 8, "IEND\xae\x42\x60\x82") == 0) << n;
+  }
+  EXPECT_EQ(frames, listed);
+  return listed.size();
+}
+
+// Waits (for a bounded while) until the process catches sig.
+void wait_for_handler(pid_t pid, int sig) {
+  const std::string status = "/proc/" + std::to_string(pid) + "/status";
+  for (int i = 0; i < 3000; ++i) {
+    const std::string text = slurp(status);
+    const size_t at = text.find("SigCgt:");
+    if (at != std::string::npos && (std::stoull(text.substr(at + 7), nullptr, 16) >> (sig - 1) & 1)) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+void stop_with(pid_t pid, const std::string& dir, int sig) {
+  wait_for_lines(dir + "/d/frames.tsv", 20);
+  kill(pid, sig);
+}
+
+// The least address space (to 1 MiB) the program starts in at all: below
+// it the loader cannot map the libraries.
+long least_memory_to_load() {
+  static long least = [] {
+    long low = 16L << 20, high = 4096L << 20;
+    const std::string dir = temp_dir();
+    while (high - low > (1L << 20)) {
+      const long mid = (low + high) / 2;
+      const program_run r = finish_kelvar(start_kelvar({"--help"}, dir, 0, mid));
+      (r.status == 1 ? high : low) = mid;
+    }
+    return high;
+  }();
+  return least;
+}
 
 void copy_pictures(const std::string& dir) {
   for (const char* f : {"1.dgf", "2.dgf", "3.dgf", "4.dgf", "5.dgf"})
     std::ofstream(dir + "/" + f, std::ios::binary) << std::ifstream(data_dir + "/" + f, std::ios::binary).rdbuf();
 }
+
+void copy_all_data(const std::string& dir) {
+  copy_pictures(dir);
+  std::ofstream(dir + "/SCEESIK.XM", std::ios::binary) << std::ifstream(data_dir + "/SCEESIK.XM", std::ios::binary).rdbuf();
+}
+
+#if !defined(__has_feature)
+#define __has_feature(x) 0
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || \
+    __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool sanitized_build = true;
+#else
+constexpr bool sanitized_build = false;
+#endif
 
 const fault_case cases[] = {
     {"module that is a FIFO nobody writes to",
@@ -48,17 +174,135 @@ const fault_case cases[] = {
     {"pictures but no module",
      copy_pictures,
      {"--headless"}, 1, "cannot read the music module"},
+
+    // Stop signals end every mode with status 0 and one line; a dump then
+    // holds only whole frames, all of them listed.
+    {"SIGTERM during a frame dump",
+     [](const std::string&) {}, {"--dump-frames", "d"}, 0, "kelvar: stopped by SIGTERM; the dump stopped after ",
+     [](const kelvar_child& c, const std::string& dir) { stop_with(c.pid, dir, SIGTERM); },
+     [](const std::string& dir, const program_run& r) {
+       const size_t n = expect_consistent_dump(dir + "/d");
+       EXPECT_NE(r.err.find("after " + std::to_string(n) + " frames"), std::string::npos) << r.err;
+     }},
+    {"SIGINT during a frame dump",
+     [](const std::string&) {}, {"--dump-frames", "d"}, 0, "kelvar: stopped by SIGINT; the dump stopped after ",
+     [](const kelvar_child& c, const std::string& dir) { stop_with(c.pid, dir, SIGINT); },
+     [](const std::string& dir, const program_run&) { expect_consistent_dump(dir + "/d"); }},
+    {"SIGINT during a looping headless run",
+     [](const std::string&) {}, {"--headless", "--loop"}, 0, "kelvar: stopped by SIGINT",
+     [](const kelvar_child& c, const std::string&) {
+       wait_for_handler(c.pid, SIGINT);
+       kill(c.pid, SIGINT);
+     }},
+
+    {"dump into a folder whose parents are missing",
+     [](const std::string&) {}, {"--dump-frames", "a/b/c", "--part", "tunnel", "--key-at", "1500"}, 1, "",
+     nullptr,
+     [](const std::string& dir, const program_run&) { EXPECT_GT(expect_consistent_dump(dir + "/a/b/c"), 0u); }},
+    {"dump onto a full disk",
+     [](const std::string&) {}, {"--dump-frames", "d"}, 0, "kelvar: cannot write d/00001.png: File too large",
+     nullptr,
+     [](const std::string& dir, const program_run& r) {
+       EXPECT_EQ(lines_of(r.err).size(), 2u) << r.err;  // the music's line, and ours
+       EXPECT_EQ(names_in(dir + "/d"), (std::set<std::string>{"frames.tsv"}));
+     },
+     200},
+    {"dump into a folder holding an earlier dump",
+     [](const std::string& dir) {
+       mkdir((dir + "/d").c_str(), 0755);
+       for (const char* f : {"00001.png", "99999.png", "frames.tsv", "1234.png", "notes.txt", "00001.png.old"})
+         std::ofstream(dir + "/d/" + f) << "earlier";
+     },
+     {"--dump-frames", "d", "--part", "tunnel", "--key-at", "1500"}, 1, "",
+     nullptr,
+     [](const std::string& dir, const program_run&) {
+       expect_consistent_dump(dir + "/d");
+       const std::set<std::string> names = names_in(dir + "/d");
+       for (const char* kept : {"1234.png", "notes.txt", "00001.png.old"}) EXPECT_TRUE(names.count(kept)) << kept;
+       EXPECT_FALSE(names.count("99999.png"));
+       EXPECT_FALSE(names.count("00001.png"));  // the tunnel's frames come later
+     }},
+
+    // An option's value that is itself an option.
+    {"--dump-frames followed by another option",
+     [](const std::string&) {}, {"--dump-frames", "--headless"}, 0, "kelvar: --dump-frames needs a directory (see kelvar --help)",
+     nullptr,
+     [](const std::string& dir, const program_run&) { EXPECT_TRUE(names_in(dir).empty()); }},
+    {"--capture followed by another option",
+     [](const std::string&) {}, {"--capture", "--headless"}, 0, "kelvar: --capture needs a file name (see kelvar --help)"},
+    {"--dump-frames into ./-d",
+     [](const std::string&) {}, {"--dump-frames", "./-d", "--part", "tunnel", "--key-at", "1500"}, 1, "",
+     nullptr,
+     [](const std::string& dir, const program_run&) { expect_consistent_dump(dir + "/-d"); }},
+
+    {"two runs dumping into one folder",
+     [](const std::string&) {}, {"--dump-frames", "d", "--loop"}, 0, "kelvar: stopped by SIGTERM",
+     [](const kelvar_child& c, const std::string& dir) {
+       wait_for_lines(dir + "/d/frames.tsv", 20);
+       const program_run second = run_kelvar({"--dump-frames", "d"}, dir);
+       kill(c.pid, SIGTERM);
+       EXPECT_EQ(second.status, 0) << second.err;
+       EXPECT_EQ(second.err, "kelvar: d is being written by another kelvar; not dumping there\n");
+     },
+     [](const std::string& dir, const program_run&) { expect_consistent_dump(dir + "/d"); }},
+
+    // Memory running out anywhere, start-up included, ends the program by
+    // itself: never an uncaught exception or a crash.
+    {"address space just enough to load", copy_all_data, {"--headless"}, ends_by_itself, "", nullptr, nullptr, 0, 1L << 19},
+    {"address space 1 MiB above the least", copy_all_data, {"--headless"}, ends_by_itself, "", nullptr, nullptr, 0, 1L << 20},
+    {"address space 2 MiB above the least", copy_all_data, {"--headless"}, ends_by_itself, "", nullptr, nullptr, 0, 2L << 20},
+    {"address space 3 MiB above the least", copy_all_data, {"--headless"}, ends_by_itself, "", nullptr, nullptr, 0, 3L << 20},
+
+    // The display: the X server going away, and one of 16 bits a pixel.
+    {"X server killed mid-show",
+     copy_all_data, {"--loop"}, 0, "kelvar: the display was lost (the X server connection closed); the show stopped",
+     [](const kelvar_child&, const std::string&) {
+       EXPECT_TRUE(xvfb_wait_for_window(running_xvfb));
+       xvfb_stop(&running_xvfb);
+     },
+     [](const std::string&, const program_run& r) { EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err; },
+     0, 0, 24},
+    {"16-bit display",
+     copy_all_data, {"--part", "tunnel", "--loop"}, 0, "kelvar: stopped by SIGTERM",
+     [](const kelvar_child& c, const std::string&) {
+       EXPECT_TRUE(xvfb_wait_for_picture(running_xvfb)) << "the window stayed black";
+       kill(c.pid, SIGTERM);
+     },
+     nullptr, 0, 0, 16},
 };
+
+// gtest names a case by its name, not its bytes.
+void PrintTo(const fault_case& c, std::ostream* os) { *os << c.name; }
 
 class Fault : public ::testing::TestWithParam<fault_case> {};
 
 TEST_P(Fault, EndsAsItShould) {
   const fault_case& c = GetParam();
+  if (c.memory_headroom > 0 && sanitized_build)
+    GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
+  if (c.xvfb_depth > 0) {
+    if (!xvfb_installed()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
+    running_xvfb = xvfb_start(c.xvfb_depth);
+    ASSERT_FALSE(running_xvfb.display.empty()) << "Xvfb did not start";
+  }
   const std::string dir = temp_dir();
   c.prepare(dir);
-  const program_run r = run_kelvar(c.args, dir);
-  EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.err;
-  if (*c.says) EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << "\n" << r.err;
+  const long memory = c.memory_headroom > 0 ? least_memory_to_load() + c.memory_headroom : 0;
+  const kelvar_child child = start_kelvar(c.args, dir, c.file_limit, memory, running_xvfb.display);
+  if (c.meanwhile) c.meanwhile(child, dir);
+  const program_run r = finish_kelvar(child);
+  xvfb_stop(&running_xvfb);
+  running_xvfb = {};
+  if (c.status == ends_by_itself) {
+    EXPECT_TRUE(r.status == 0 || r.status == 1) << c.name << "\n" << r.err;
+  } else {
+    EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.err;
+  }
+  EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.err;
+  if (*c.says) {
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << "\n" << r.err;
+  }
+  if (c.check) c.check(dir, r);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Fault, ::testing::ValuesIn(cases), [](const auto& info) {

@@ -23,7 +23,7 @@ std::string slurp(const std::string& path) {
 }  // namespace
 
 kelvar_child start_kelvar(const std::vector<std::string>& args, const std::string& dir,
-                          long file_limit) {
+                          long file_limit, long memory_limit, const std::string& display) {
   kelvar_child c;
   const std::string base = temp_dir();
   c.out_path = base + "/out";
@@ -44,11 +44,19 @@ kelvar_child start_kelvar(const std::vector<std::string>& args, const std::strin
     if (chdir(dir.c_str()) != 0) _exit(99);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
+    if (!display.empty()) {
+      setenv("DISPLAY", display.c_str(), 1);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
     if (file_limit > 0) {
       // A write beyond the limit then fails with EFBIG instead of killing.
       signal(SIGXFSZ, SIG_IGN);
       const rlimit r{static_cast<rlim_t>(file_limit), static_cast<rlim_t>(file_limit)};
       setrlimit(RLIMIT_FSIZE, &r);
+    }
+    if (memory_limit > 0) {
+      const rlimit r{static_cast<rlim_t>(memory_limit), static_cast<rlim_t>(memory_limit)};
+      setrlimit(RLIMIT_AS, &r);
     }
     execv(KELVAR_PROGRAM, argv.data());
     _exit(98);

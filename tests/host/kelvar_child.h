@@ -16,8 +16,12 @@ struct kelvar_child {
 
 // Starts kelvar with the arguments in dir, with no display and no terminal.
 // file_limit > 0: files it writes may not grow beyond that many bytes (a
-// write past it fails as on a full disk).
+// write past it fails as on a full disk). memory_limit > 0: its address
+// space may not grow beyond that many bytes. display not empty: the X
+// display it opens its window on (with SDL's silent audio device, as there
+// may be no sound card).
 kelvar_child start_kelvar(const std::vector<std::string>& args, const std::string& dir,
-                          long file_limit = 0);
+                          long file_limit = 0, long memory_limit = 0,
+                          const std::string& display = "");
 // Waits for it to end.
 program_run finish_kelvar(const kelvar_child& c);
