@@ -16,13 +16,11 @@ namespace {
 // to a part of it that happens to be a number.
 constexpr size_t max_answer = 64;
 
-enum class answer { line, too_long, end };
-
 // Reads one line from the terminal, keeping the display and its window
-// events alive meanwhile.
-answer read_line(std::string* line) {
+// events alive meanwhile. Of a long line only enough is kept to tell that it
+// is too long. False at the end of input.
+bool read_line(std::string* line) {
   line->clear();
-  bool too_long = false;
   for (;;) {
     pollfd p{STDIN_FILENO, POLLIN, 0};
     const int r = poll(&p, 1, 20);
@@ -33,15 +31,27 @@ answer read_line(std::string* line) {
     if (r < 0) continue;
     char c;
     const ssize_t n = read(STDIN_FILENO, &c, 1);
-    if (n <= 0) return answer::end;
-    if (c == '\n') return too_long ? answer::too_long : answer::line;
+    if (n <= 0) return false;
+    if (c == '\n') return true;
     if (c == '\r') continue;
-    if (line->size() == max_answer) too_long = true;
-    if (!too_long) line->push_back(c);
+    if (line->size() <= max_answer) line->push_back(c);
   }
 }
 
 }  // namespace
+
+int kit_parse_answer(const std::string& line, size_t choices) {
+  if (line.size() > max_answer) return -1;
+  if (line == "q" || line == "Q" || line == "\x1b") return 0;
+  const std::string number = line.empty() ? "1" : line;
+  char* end = nullptr;
+  const long pick = std::strtol(number.c_str(), &end, 10);
+  // The number must be the whole line: a zero byte typed after it would
+  // otherwise end the number's text early and hide what follows.
+  if (end == number.c_str() + number.size() && pick >= 1 && pick <= static_cast<long>(choices))
+    return static_cast<int>(pick);
+  return -1;
+}
 
 bool kit_ask_card(bool virtual_time, kit_card* card) {
   if (!isatty(STDIN_FILENO)) return false;
@@ -67,14 +77,10 @@ bool kit_ask_card(bool virtual_time, kit_card* card) {
     std::printf("\r\nOutput (1-%zu, Enter for 1, q to cancel): ", choices.size());
     std::fflush(stdout);
     std::string line;
-    const answer got = read_line(&line);
-    if (got == answer::end) return false;
-    if (got == answer::too_long) continue;
-    if (line == "q" || line == "Q" || line == "\x1b") return false;
-    if (line.empty()) line = "1";
-    char* end = nullptr;
-    const long pick = std::strtol(line.c_str(), &end, 10);
-    if (end && *end == '\0' && pick >= 1 && pick <= static_cast<long>(choices.size())) {
+    if (!read_line(&line)) return false;
+    const int pick = kit_parse_answer(line, choices.size());
+    if (pick == 0) return false;
+    if (pick > 0) {
       *card = choices[static_cast<size_t>(pick - 1)].card;
       return true;
     }
