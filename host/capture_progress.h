@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-// The whole show in refreshes: the picture part, the torus part, the tunnel
-// and the two refreshes between them.
-inline constexpr uint64_t show_length_refreshes = 806 + 670 + 600 + 2;
+// The whole show in refreshes: the picture part's retrace waits, the torus
+// part's frames and the tunnel's.
+inline constexpr uint64_t show_length_refreshes = 806 + 670 + 600;
 
 struct capture_progress {
   bool on_terminal = false;

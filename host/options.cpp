@@ -168,6 +168,9 @@ host_options parse_options(int argc, char** argv) {
     o.error = "cannot capture to " + o.capture.path + ": the name must end in " + capture_extensions;
   } else if (!o.capture.path.empty() && !o.dump_dir.empty()) {
     o.error = "--capture and --dump-frames cannot be used together";
+  } else if (!o.capture.path.empty() && o.loop) {
+    // A looping show never ends, so its capture would never be complete.
+    o.error = "--capture and --loop cannot be used together";
   } else if (capture_tuned && o.capture.path.empty()) {
     o.error = "--capture-fps and --capture-size go with --capture";
   }

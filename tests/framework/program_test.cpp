@@ -92,6 +92,10 @@ TEST(Program, CommandLineMistakesAndHelp) {
   EXPECT_EQ(sideways.status, 0);
   EXPECT_NE(sideways.err.find("--part"), std::string::npos);
 
+  const program_run looped = run_kelvar({"--capture", "x.mkv", "--loop"}, temp_dir());
+  EXPECT_EQ(looped.status, 0);
+  EXPECT_NE(looped.err.find("--loop"), std::string::npos);
+
   const program_run missing = run_kelvar({"--dump-frames"}, temp_dir());
   EXPECT_EQ(missing.status, 0);
 

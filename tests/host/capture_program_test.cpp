@@ -14,6 +14,7 @@ extern "C" {
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -204,6 +205,8 @@ TEST(CaptureProgram, ALosslessCaptureIsTheShowScanOutForScanOutWithItsSound) {
   EXPECT_EQ(t.find("video")->rate_num, 30);
   EXPECT_EQ(t.find("video")->rate_den, 1);
   EXPECT_EQ(static_cast<uint64_t>(t.find("audio")->frames), capture_frames_before(scanouts, 30) * 1600);
+  // Half a gigabyte of captures.
+  std::filesystem::remove_all(out);
 }
 
 struct format_case {
@@ -263,6 +266,7 @@ TEST(CaptureProgram, EachFormatCarriesItsStreamsAtTheirRateSizeAndLength) {
     EXPECT_NEAR(a->start, 0.0, 0.001);
     EXPECT_NEAR(a->end, v->end, c.sound_slack);
   }
+  std::filesystem::remove_all(dir);
 }
 
 struct failure_case {

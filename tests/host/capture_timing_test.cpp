@@ -40,7 +40,7 @@ TEST(CaptureTiming, TheSoundLastsAsLongAsThePictures) {
 TEST(CaptureProgress, TheBarAndTheClosingLine) {
   EXPECT_EQ(capture_progress_bar(0, 0, "pictures", 0.0), "pictures [------------]   0%");
   // Half the show (14.82 s of it) in one second.
-  EXPECT_EQ(capture_progress_bar(1039, 1039, "torus", 1.0),
+  EXPECT_EQ(capture_progress_bar(1038, 1038, "torus", 1.0),
             "torus    [######------]  50%  14.8x real time  0:01 left");
   EXPECT_EQ(capture_progress_bar(104, 104, "pictures", 10.0),
             "pictures [------------]   5%  0.1x real time  3:09 left");
