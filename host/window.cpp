@@ -195,6 +195,9 @@ bool window_open(std::string* why) {
     window_close();
     return false;
   }
+  // Before the window exists, so that no moment of the show is left to
+  // Xlib's own handler, which ends the program with status 1.
+  if (driver && std::strcmp(driver, "x11") == 0) display_lost_watch();
   window = SDL_CreateWindow("Kelvar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
                             SDL_WINDOW_RESIZABLE);
   if (!window || !SDL_GetWindowSurface(window)) {
@@ -203,7 +206,6 @@ bool window_open(std::string* why) {
     return false;
   }
   SDL_SetWindowMinimumSize(window, vga_width, vga_height * 6 / 5);
-  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) display_lost_watch();
   present({});
   return true;
 }
