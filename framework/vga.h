@@ -35,6 +35,11 @@ struct vga_rgb {
 static_assert(sizeof(vga_rgb) == 3);
 const vga_rgb* vga_dac();
 
+// 8-bit component of a 6-bit colour table value, as a VGA DAC drives it:
+// 0 stays 0 and 63 becomes 255. Every 8-bit picture of the screen (window,
+// dump, capture, the image tools' previews) widens its colours with this.
+inline uint8_t expand6(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
+
 // What the frame dump writes beside each scan-out: the part on screen and
 // that part's own counter.
 void vga_label(const char* part, uint32_t step);
