@@ -2,7 +2,7 @@
 
 #include <X11/Xlib.h>
 
-#include "host/quit.h"
+#include "framework/quit.h"
 
 namespace {
 

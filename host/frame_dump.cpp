@@ -12,7 +12,7 @@
 
 #include "framework/vga.h"
 #include "host/png_write.h"
-#include "host/quit.h"
+#include "framework/quit.h"
 #include "host/scanout.h"
 
 namespace {

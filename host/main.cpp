@@ -13,7 +13,7 @@
 #include "host/capture.h"
 #include "host/frame_dump.h"
 #include "host/options.h"
-#include "host/quit.h"
+#include "framework/quit.h"
 #include "host/window.h"
 
 namespace {

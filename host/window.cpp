@@ -8,7 +8,7 @@
 #include "framework/keyboard.h"
 #include "framework/vga.h"
 #include "host/display_lost.h"
-#include "host/quit.h"
+#include "framework/quit.h"
 #include "host/scanout.h"
 #include "host/screenshot.h"
 #include "host/sharp_scale.h"

@@ -1,4 +1,4 @@
-#include "host/quit.h"
+#include "framework/quit.h"
 
 #include <signal.h>
 #include <unistd.h>
