@@ -45,6 +45,8 @@ struct fault_case {
   long memory_headroom = 0;
   // > 0: the run gets a window on an X server of this depth, running_xvfb.
   int xvfb_depth = 0;
+  // NAME=value settings for the run; "@" stands for its folder.
+  std::vector<std::string> environment = {};
 };
 
 xvfb running_xvfb;
@@ -269,6 +271,29 @@ const fault_case cases[] = {
        kill(c.pid, SIGTERM);
      },
      nullptr, 0, 0, 16},
+
+    // The sound output: none found and nobody to ask, or one that only
+    // writes a file (SDL's disk driver), so the mixer thread runs all show.
+    {"window with no sound output and no terminal",
+     copy_all_data, {"--part", "tunnel"}, 1, "kelvar: no sound output found; the show plays without sound",
+     nullptr, nullptr, 0, 0, 24, {"SDL_AUDIODRIVER=no-such-driver"}},
+    {"/SC in a window without a terminal",
+     copy_all_data, {"/SC"}, 0, "", nullptr,
+     [](const std::string&, const program_run& r) {
+       EXPECT_NE(r.out.find("Error config soundcard...\r\n"), std::string::npos) << r.out;
+       EXPECT_EQ(r.err, "");
+     },
+     0, 0, 24},
+    {"whole show in a window, its sound written to a file",
+     copy_all_data, {}, 1, "", nullptr,
+     [](const std::string& dir, const program_run& r) {
+       EXPECT_NE(r.out.find("Thanks for watching!"), std::string::npos) << r.out;
+       // At least 25 of the show's 29.6 seconds of 16-bit stereo, not all silence.
+       const std::string sound = slurp(dir + "/sound.raw");
+       EXPECT_GT(sound.size(), 25u * 48000 * 4);
+       EXPECT_NE(sound.find_first_not_of('\0'), std::string::npos);
+     },
+     0, 0, 24, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=@/sound.raw"}},
 };
 
 // gtest names a case by its name, not its bytes.
@@ -288,7 +313,12 @@ TEST_P(Fault, EndsAsItShould) {
   const std::string dir = temp_dir();
   c.prepare(dir);
   const long memory = c.memory_headroom > 0 ? least_memory_to_load() + c.memory_headroom : 0;
-  const kelvar_child child = start_kelvar(c.args, dir, c.file_limit, memory, running_xvfb.display);
+  std::vector<std::string> environment;
+  for (std::string setting : c.environment) {
+    if (const size_t at = setting.find('@'); at != std::string::npos) setting.replace(at, 1, dir);
+    environment.push_back(setting);
+  }
+  const kelvar_child child = start_kelvar(c.args, dir, c.file_limit, memory, running_xvfb.display, environment);
   if (c.meanwhile) c.meanwhile(child, dir);
   const program_run r = finish_kelvar(child);
   xvfb_stop(&running_xvfb);

@@ -23,7 +23,8 @@ std::string slurp(const std::string& path) {
 }  // namespace
 
 kelvar_child start_kelvar(const std::vector<std::string>& args, const std::string& dir,
-                          long file_limit, long memory_limit, const std::string& display) {
+                          long file_limit, long memory_limit, const std::string& display,
+                          const std::vector<std::string>& environment) {
   kelvar_child c;
   const std::string base = temp_dir();
   c.out_path = base + "/out";
@@ -48,6 +49,7 @@ kelvar_child start_kelvar(const std::vector<std::string>& args, const std::strin
       setenv("DISPLAY", display.c_str(), 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
+    for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
     if (file_limit > 0) {
       // A write beyond the limit then fails with EFBIG instead of killing.
       signal(SIGXFSZ, SIG_IGN);
