@@ -1,12 +1,103 @@
-include(GoogleTest)
+# kelvar_library(FOLDER SOURCES a.cpp ... [USES folder...] [LINKS lib...]
+#                [SDL] [LINK_ALWAYS a.cpp...] [FAULT_SWITCHES extra.cpp...])
+# The one static library of a program folder, kelvar_FOLDER. The folders are
+# layered: a library links, and its folder's sources include, only the
+# folders it USES and what those use in turn, so the folders must be added
+# lowest first, which also keeps the graph free of cycles. LINKS names
+# outside libraries. SDL: the folder may include SDL's headers (as may every
+# folder that uses it). LINK_ALWAYS: sources (among SOURCES) that define what a
+# lower folder's header declares, such as the audio device behind
+# framework/audio_out.h; every program linking the library gets their
+# objects whole, since the linker would look for them in this archive only
+# before it reaches the lower one that calls them. FAULT_SWITCHES: a second
+# library, kelvar_FOLDER_faults, built with KELVAR_FAULT_SWITCHES and the
+# extra sources, for the tests (so only when they are built); a test (or
+# test library) that sets its KELVAR_FAULT_SWITCHES property gets that one
+# everywhere instead.
+#
+# The build checks the folder's includes before it compiles the library
+# (check_includes.cmake), so an include from a folder that is not below
+# fails the build, naming the file and the line.
+function(kelvar_library folder)
+  cmake_parse_arguments(KL "SDL" "" "SOURCES;USES;LINKS;LINK_ALWAYS;FAULT_SWITCHES" ${ARGN})
+  set(target kelvar_${folder})
+  set(reach "")
+  set(sdl ${KL_SDL})
+  set(links "")
+  foreach(lower IN LISTS KL_USES)
+    get_property(known GLOBAL PROPERTY KELVAR_LINK_${lower} SET)
+    if(NOT known)
+      message(FATAL_ERROR "kelvar_library(${folder}): it uses ${lower}/, which is not added yet: "
+        "the lower folder comes first, and two folders cannot use each other")
+    endif()
+    get_property(lower_reach GLOBAL PROPERTY KELVAR_LAYER_${lower})
+    get_property(lower_sdl GLOBAL PROPERTY KELVAR_SDL_${lower})
+    get_property(lower_link GLOBAL PROPERTY KELVAR_LINK_${lower})
+    list(APPEND reach ${lower} ${lower_reach})
+    list(APPEND links ${lower_link})
+    if(lower_sdl)
+      set(sdl ON)
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES reach)
+  list(SORT reach)
 
-# kelvar_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2)
+  set(variants ${target})
+  add_library(${target} STATIC ${KL_SOURCES})
+  if(KL_FAULT_SWITCHES AND KELVAR_TESTS)
+    add_library(${target}_faults STATIC ${KL_SOURCES} ${KL_FAULT_SWITCHES})
+    target_compile_definitions(${target}_faults PUBLIC KELVAR_FAULT_SWITCHES)
+    list(APPEND variants ${target}_faults)
+    set(link_item "$<IF:$<BOOL:$<TARGET_PROPERTY:KELVAR_FAULT_SWITCHES>>,${target}_faults,${target}>")
+  else()
+    set(link_item ${target})
+  endif()
+
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/includes.checked)
+  string(REPLACE ";" "," may_use "${reach}")
+  file(GLOB_RECURSE checked CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/*.h ${PROJECT_SOURCE_DIR}/${folder}/*.hpp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DFOLDER=${folder}
+      -DMAY_USE=${may_use} -DSDL=$<BOOL:${sdl}> -DSTAMP=${stamp}
+      -P ${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake
+    DEPENDS ${checked} ${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake
+    COMMENT "Checking the includes of ${folder}/"
+    VERBATIM)
+  add_custom_target(${target}_includes ALL DEPENDS ${stamp})
+
+  foreach(variant IN LISTS variants)
+    add_dependencies(${variant} ${target}_includes)
+    target_include_directories(${variant} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${variant} PUBLIC ${links} ${KL_LINKS})
+  endforeach()
+  foreach(source IN LISTS KL_LINK_ALWAYS)
+    string(REPLACE "." "\\." pattern "/${source}${CMAKE_CXX_OUTPUT_EXTENSION}")
+    target_link_libraries(${target} INTERFACE
+      "$<FILTER:$<TARGET_OBJECTS:${target}>,INCLUDE,${pattern}$>")
+  endforeach()
+
+  set_property(GLOBAL PROPERTY KELVAR_LAYER_${folder} ${reach})
+  set_property(GLOBAL PROPERTY KELVAR_SDL_${folder} ${sdl})
+  set_property(GLOBAL PROPERTY KELVAR_LINK_${folder} ${link_item})
+endfunction()
+
+if(KELVAR_TESTS)
+  include(GoogleTest)
+endif()
+
+# kelvar_test(name [FAULT_SWITCHES] SOURCES a.cpp b.cpp LIBS lib1 lib2)
 # One GoogleTest executable, registered with CTest test by test. Tests run
 # from the source tree's data/ files where they need them, so the working
 # directory is the build directory and paths are passed in as definitions.
+# FAULT_SWITCHES: the test makes steps of the sound kit fail on purpose
+# (directly or through kelvar_test_machine), so it links the framework built
+# with the switches.
 function(kelvar_test name)
-  cmake_parse_arguments(KT "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(KT "FAULT_SWITCHES" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${KT_SOURCES})
+  set_target_properties(${name} PROPERTIES KELVAR_FAULT_SWITCHES ${KT_FAULT_SWITCHES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${KT_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     KELVAR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
@@ -19,6 +110,7 @@ endfunction()
 function(kelvar_bench name)
   cmake_parse_arguments(KB "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${KB_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${KB_LIBS} benchmark::benchmark)
   target_compile_definitions(${name} PRIVATE
     KELVAR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -1,18 +1,18 @@
-#include "3dobject.h"
+#include "engine3d/3dobject.h"
 
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <new>
 
-#include "calc3d.h"
+#include "engine3d/calc3d.h"
+#include "framework/quit.h"
+#include "maths/trig.h"
 
 namespace {
 
 [[noreturn]] void out_of_memory()
 {
     std::fputs("Not enough memory for the 3D objects.\r\n", stdout);
-    std::exit(0);
+    quit(0, "");
 }
 
 // Blocks are cleared, so a face field the lighting has not yet written
@@ -44,14 +44,14 @@ void torus_vertices(object_3d_type* object_3d, uint8_t segments, uint8_t sides,
     float h[256], w[256];
     for (int i = 0; i < sides; ++i) {
         const float theta = static_cast<float>(static_cast<double>(rad) * 360.0 / sides * i);
-        h[i] = static_cast<float>(std::cos(static_cast<double>(theta)) * r2a);
-        w[i] = static_cast<float>(std::sin(static_cast<double>(theta)) * r2b);
+        h[i] = static_cast<float>(trig_cos(static_cast<double>(theta)) * r2a);
+        w[i] = static_cast<float>(trig_sin(static_cast<double>(theta)) * r2b);
     }
     object_3d->num_vertices = 0;
     for (int j = 0; j < segments; ++j) {
         const float phi = static_cast<float>(static_cast<double>(rad) * 360.0 / segments * j);
-        const double cos_phi = std::cos(static_cast<double>(phi));
-        const double sin_phi = std::sin(static_cast<double>(phi));
+        const double cos_phi = trig_cos(static_cast<double>(phi));
+        const double sin_phi = trig_sin(static_cast<double>(phi));
         for (int i = 0; i < sides; ++i) {
             const float x = static_cast<float>(cos_phi * (static_cast<double>(r1a) + w[i]));
             const float y = static_cast<float>(sin_phi * (static_cast<double>(r1b) + w[i]));

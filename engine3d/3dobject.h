@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "records3d.h"
+#include "engine3d/records3d.h"
 
 // Allocates every array of the object and fills the local vertices, the
 // faces and both normal arrays. Leaves position, angles and `active` to the

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "records3d.h"
-#include "wrap32.h"
+#include "engine3d/records3d.h"
+#include "engine3d/wrap32.h"
 
 inline void make_vector_3d(vector_3d init, vector_3d term, vector_3d* vec)
 {

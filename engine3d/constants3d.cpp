@@ -1,4 +1,4 @@
-#include "records3d.h"
+#include "engine3d/records3d.h"
 
 const int32_t perspective = 400;
 const float rad = 0.0174532924f;

@@ -1,4 +1,4 @@
-#include "diffuse.h"
+#include "engine3d/diffuse.h"
 
 void update_light_lengths(lights_type lights)
 {

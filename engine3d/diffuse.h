@@ -3,9 +3,9 @@
 // and per-pixel loops can inline them.
 #pragma once
 
-#include "calc3d.h"
-#include "palette_scale.h"
-#include "records3d.h"
+#include "engine3d/calc3d.h"
+#include "engine3d/palette_scale.h"
+#include "engine3d/records3d.h"
 
 // Stores the length of every light direction in use into its abs_vector.
 void update_light_lengths(lights_type lights);

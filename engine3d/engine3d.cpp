@@ -1,10 +1,9 @@
-#include "engine3d.h"
+#include "engine3d/engine3d.h"
 
-#include <cmath>
-
-#include "rotation.h"
-#include "screen.h"
-#include "wrap32.h"
+#include "engine3d/rotation.h"
+#include "engine3d/screen.h"
+#include "engine3d/wrap32.h"
+#include "maths/trig.h"
 
 int32_t q1 = 0, q2 = 0, q3 = 0;
 
@@ -31,12 +30,12 @@ void object_normal_to_world(object_3d_type* object_3d)
 static void set_viewer_point(const camera_type& camera)
 {
     const double r = rad;
-    const double cx = static_cast<float>(std::cos(-static_cast<double>(camera.xang) * r));
-    const double sx = static_cast<float>(std::sin(-static_cast<double>(camera.xang) * r));
-    const double cy = static_cast<float>(std::cos(-static_cast<double>(camera.yang) * r));
-    const double sy = static_cast<float>(std::sin(-static_cast<double>(camera.yang) * r));
-    const double cz = static_cast<float>(std::cos(-static_cast<double>(camera.zang) * r));
-    const double sz = static_cast<float>(std::sin(-static_cast<double>(camera.zang) * r));
+    const double cx = static_cast<float>(trig_cos(-static_cast<double>(camera.xang) * r));
+    const double sx = static_cast<float>(trig_sin(-static_cast<double>(camera.xang) * r));
+    const double cy = static_cast<float>(trig_cos(-static_cast<double>(camera.yang) * r));
+    const double sy = static_cast<float>(trig_sin(-static_cast<double>(camera.yang) * r));
+    const double cz = static_cast<float>(trig_cos(-static_cast<double>(camera.zang) * r));
+    const double sz = static_cast<float>(trig_sin(-static_cast<double>(camera.zang) * r));
     const double back = -1000.0f;
     q1 = wrap_add(static_cast<int32_t>((cx * sy * cz + sx * sz) * back), camera.x);
     q2 = wrap_add(static_cast<int32_t>((cx * sy * sz - sx * cz) * back), camera.y);

@@ -2,9 +2,9 @@
 // the perspective projection and the dot plotter.
 #pragma once
 
-#include "records3d.h"
-#include "screen.h"
-#include "wrap32.h"
+#include "engine3d/records3d.h"
+#include "engine3d/screen.h"
+#include "engine3d/wrap32.h"
 
 // Viewer point left by the last object_world_to_camera, read by the
 // lighting models' facing test.

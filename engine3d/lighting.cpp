@@ -1,10 +1,10 @@
-#include "lighting.h"
+#include "engine3d/lighting.h"
 
 #include <cstdlib>
 
-#include "calc3d.h"
-#include "diffuse.h"
-#include "engine3d.h"
+#include "engine3d/calc3d.h"
+#include "engine3d/diffuse.h"
+#include "engine3d/engine3d.h"
 
 namespace {
 

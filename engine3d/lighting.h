@@ -3,7 +3,7 @@
 // flat colour, three corner colours, or three corner normals).
 #pragma once
 
-#include "records3d.h"
+#include "engine3d/records3d.h"
 
 void object_draw_poly_light1(object_3d_type* object_3d, camera_type camera, lights_type lights);
 void object_draw_poly_light2(object_3d_type* object_3d, camera_type camera, lights_type lights);

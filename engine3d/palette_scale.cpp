@@ -1,3 +1,3 @@
-#include "palette_scale.h"
+#include "engine3d/palette_scale.h"
 
 int palette_scale = 0;

@@ -1,16 +1,16 @@
-#include "rotation.h"
+#include "engine3d/rotation.h"
 
-#include <cmath>
+#include "maths/trig.h"
 
 rotation_matrix make_rotation(double ax, double ay, double az)
 {
     const double r = rad;
-    const float cx = static_cast<float>(std::cos(ax * r));
-    const float sx = static_cast<float>(std::sin(ax * r));
-    const float cy = static_cast<float>(std::cos(ay * r));
-    const float sy = static_cast<float>(std::sin(ay * r));
-    const float cz = static_cast<float>(std::cos(az * r));
-    const float sz = static_cast<float>(std::sin(az * r));
+    const float cx = static_cast<float>(trig_cos(ax * r));
+    const float sx = static_cast<float>(trig_sin(ax * r));
+    const float cy = static_cast<float>(trig_cos(ay * r));
+    const float sy = static_cast<float>(trig_sin(ay * r));
+    const float cz = static_cast<float>(trig_cos(az * r));
+    const float sz = static_cast<float>(trig_sin(az * r));
     const double dcx = cx, dsx = sx, dcy = cy, dsy = sy, dcz = cz, dsz = sz;
 
     rotation_matrix m;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "records3d.h"
+#include "engine3d/records3d.h"
 
 struct rotation_matrix {
     float cycz, sxsycz_cxsz, cxsycz__sxsz;

@@ -3,13 +3,30 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <vector>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELVAR_LEAK_CHECK 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KELVAR_LEAK_CHECK 1
+#endif
+#ifdef KELVAR_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
 std::vector<quit_step> steps;
-volatile sig_atomic_t pending = 0;
+// Any thread may take the signal (a capture's encoders, the audio device's),
+// and the show's thread reads it: an atomic that needs no lock is both safe
+// in the handler and seen across threads.
+std::atomic<int> pending{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 void on_signal(int sig) { pending = sig; }
 
@@ -27,6 +44,11 @@ void quit(int status, const std::string& line) {
   std::fflush(stdout);
   if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
   std::fflush(stderr);
+#ifdef KELVAR_LEAK_CHECK
+  // _exit skips the leak checker's own run at exit: run it here, once the
+  // steps have given back what they hold.
+  __lsan_do_leak_check();
+#endif
   _exit(status);
 }
 
@@ -39,12 +61,13 @@ void quit_on_signals() {
   for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &sa, nullptr);
 }
 
-int quit_signal_pending() { return pending; }
+int quit_signal_pending() { return pending.load(); }
 
 const char* quit_signal_name(int sig) {
   return sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "SIGHUP";
 }
 
 void quit_if_stopped(const std::string& detail) {
-  if (pending != 0) quit(0, std::string("kelvar: stopped by ") + quit_signal_name(pending) + detail);
+  if (const int sig = pending.load())
+    quit(0, std::string("kelvar: stopped by ") + quit_signal_name(sig) + detail);
 }

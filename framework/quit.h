@@ -1,9 +1,10 @@
 #pragma once
-// The one way the program ends early: the registered shutdown steps run (the
-// last registered first), one line goes to standard error, and the process
-// exits with the status. Also the stop signals (SIGINT, SIGTERM, SIGHUP):
-// their handler only sets a flag, which the hosts check at every scan-out
-// and wait and then end through quit.
+// The one way the program ends, after a whole show as much as early: the
+// registered shutdown steps run (the last registered first), one line goes
+// to standard error, and the process exits with the status. Nothing else
+// ends it, so no exit handlers or static destructors run. Also the stop
+// signals (SIGINT, SIGTERM, SIGHUP): their handler only sets a flag, which
+// the hosts check at every scan-out and wait and then end through quit.
 
 #include <string>
 

@@ -10,7 +10,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -18,6 +17,7 @@
 
 #include "framework/audio_out.h"
 #include "framework/pcclock.h"
+#include "framework/quit.h"
 #include "framework/soundkit_card.h"
 #include "framework/soundkit_faults.h"
 #include "framework/soundkit_mix.h"
@@ -29,12 +29,11 @@ struct soundkit_module {
 
 namespace {
 
-kit_fault fault = kit_fault::none;
-
 bool started = false;
 // The last detection found no live output at all.
 bool found_no_output = false;
 bool initialised = false;
+bool stops_at_quit = false;
 kit_card card;
 
 // The module being played; the live device's thread renders it, so every
@@ -98,6 +97,14 @@ void stop_timer() {
   pre_retrace = nullptr;
 }
 
+// However the program ends, the timer stops calling into the show and the
+// music stops before the audio device and the window close under them.
+void stop_at_quit() {
+  stop_timer();
+  std::lock_guard<std::mutex> g(play_lock);
+  playing = nullptr;
+}
+
 void discard_log(const char*, void*) {}
 
 enum class file_read { ok, unreadable, no_memory };
@@ -131,9 +138,6 @@ file_read read_file(const char* name, std::vector<char>* data) {
 }
 
 }  // namespace
-
-void kit_fault_set(kit_fault f) { fault = f; }
-bool kit_fault_is(kit_fault f) { return fault == f; }
 
 uint32_t MIDASgetDisplayRefreshRate() {
   if (kit_fault_is(kit_fault::refresh_rate)) return 0;
@@ -183,6 +187,10 @@ int MIDASinit() {
   if (card.kind == kit_card_kind::unset) card.kind = kit_card_kind::silent;
   if (card.kind == kit_card_kind::live && !audio_out_open(card.device, render_live)) return 0;
   initialised = true;
+  // Registered after the host's steps (the device, the window, a capture),
+  // so it runs before them.
+  if (!stops_at_quit) quit_register(stop_at_quit);
+  stops_at_quit = true;
   return 1;
 }
 
@@ -196,10 +204,6 @@ int MIDASsetTimerCallbacks(uint32_t rate, int displaySync, MIDAStimerCallback pr
   if (pc_clock_is_virtual()) {
     pc_set_virtual_tick_hook(virtual_tick);
   } else {
-    // A program that ends through exit() while the timer runs must not meet
-    // a running thread object among its static destructors.
-    static const bool stop_at_exit = std::atexit(stop_timer) == 0;
-    (void)stop_at_exit;
     timer_running = true;
     timer_thread = std::thread(timer_loop);
   }

@@ -1,6 +1,8 @@
 #pragma once
 // Lets a test make one step of start-up or shutdown fail, so that the
-// program's own failure paths can be run for real.
+// program's own failure paths can be run for real. The switches exist only
+// in the framework built for the tests (KELVAR_FAULT_SWITCHES); in the
+// program kit_fault_is is a constant false, so its checks compile away.
 
 enum class kit_fault {
   none,
@@ -15,5 +17,9 @@ enum class kit_fault {
   screen_alloc,      // the off-screen buffer cannot be allocated
 };
 
+#ifdef KELVAR_FAULT_SWITCHES
 void kit_fault_set(kit_fault f);
 bool kit_fault_is(kit_fault f);
+#else
+constexpr bool kit_fault_is(kit_fault) { return false; }
+#endif

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "file_formats.hpp"
-#include "xm_writer.h"
+#include "tools/images/file_formats.hpp"
+#include "tools/music/xm_writer.h"
 
 namespace {
 

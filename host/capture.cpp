@@ -15,6 +15,7 @@ extern "C" {
 #include <thread>
 
 #include "framework/pcclock.h"
+#include "framework/quit.h"
 #include "framework/soundkit.h"
 #include "framework/vga.h"
 #include "host/capture_audio.h"
@@ -22,7 +23,6 @@ extern "C" {
 #include "host/capture_output.h"
 #include "host/capture_picture.h"
 #include "host/capture_progress.h"
-#include "host/capture_stop.h"
 #include "host/capture_timing.h"
 #include "host/capture_video.h"
 #include "host/capture_writer.h"
@@ -49,6 +49,7 @@ capture_audio audio;
 capture_writer writer;
 capture_progress progress;
 bool active = false;
+bool discards_at_quit = false;
 
 // The capture starts at the clock's reading when it opens (0, or the
 // refreshes of the parts a show started later skips): times and sound count
@@ -61,18 +62,29 @@ uint64_t sound_frames = 0;  // sound frames handed to the writer
 uint8_t pixels[vga_bytes];
 uint8_t palette[768];
 
+std::string cannot_write(const std::string& why) {
+  return "kelvar: cannot write " + settings.path + ": " + why;
+}
+
 void say_cannot_write(const std::string& why) {
   capture_progress_clear(&progress);
-  std::fprintf(stderr, "kelvar: cannot write %s: %s\n", settings.path.c_str(), why.c_str());
+  std::fprintf(stderr, "%s\n", cannot_write(why).c_str());
 }
 
 // A failure while the show runs: nothing can go back to it, so the program
-// ends here, leaving no file behind.
+// ends here, leaving no file behind (the discard is a quit step).
 [[noreturn]] void give_up(const std::string& why) {
-  unlink(temp_path.c_str());
-  say_cannot_write(why);
-  std::fflush(stdout);
-  std::_Exit(0);
+  capture_progress_clear(&progress);
+  quit(0, cannot_write(why));
+}
+
+// A stop signal ends the capture at the next scan-out, or before a finished
+// file gets its name. The line takes the place of the progress bar.
+void stop_if_signalled() {
+  const int sig = quit_signal_pending();
+  if (sig == 0) return;
+  quit(0, std::string(progress.on_terminal ? "\r\033[K" : "") + "kelvar: capture stopped by " +
+              quit_signal_name(sig) + "; " + settings.path + " not written");
 }
 
 // Silence up to `frames` sound frames from the capture's start.
@@ -93,9 +105,9 @@ void discard() {
   unlink(temp_path.c_str());
 }
 
-// A program that ends through exit() mid-show leaves no file behind, and
-// no running thread among the static destructors.
-void discard_at_exit() {
+// Whatever ends the program mid-show leaves no file behind, and no encoder
+// or writer thread running while the other steps close the rest.
+void discard_at_quit() {
   if (active) discard();
 }
 
@@ -124,7 +136,6 @@ bool start_failed(const std::string& why) {
   capture_audio_close(&audio);
   capture_output_close(&output);
   unlink(temp_path.c_str());
-  capture_stop_disarm();
   return false;
 }
 
@@ -144,17 +155,11 @@ bool capture_start(const capture_settings& s) {
   }
   // Failures are reported here, in one line; libav's own log would add more.
   av_log_set_level(AV_LOG_QUIET);
-  // A signal between making the temporary file and arming the handler that
-  // removes it waits until the handler is there.
-  capture_stop_hold();
   std::string error;
   if (!make_temp_file(s.path, &error)) {
-    capture_stop_disarm();
     say_cannot_write(error);
     return false;
   }
-  const bool on_terminal = isatty(STDERR_FILENO);
-  capture_stop_arm(temp_path, s.path, on_terminal);
 
   video_time_base = s.fps ? AVRational{1, s.fps} : AVRational{capture_refresh_num, capture_refresh_den};
   capture_video_config c;
@@ -169,19 +174,20 @@ bool capture_start(const capture_settings& s) {
                            audio.codec, &error))
     return start_failed(error);
 
-  static const bool discard_registered = std::atexit(discard_at_exit) == 0;
-  (void)discard_registered;
+  if (!discards_at_quit) quit_register(discard_at_quit);
+  discards_at_quit = true;
   first_tick = last_tick = pc_tick_index();
   video_frames = sound_frames = 0;
   active = true;
   capture_writer_start(&writer, &video, &audio, &output, video_time_base);
-  capture_progress_start(&progress, on_terminal);
+  capture_progress_start(&progress, isatty(STDERR_FILENO));
   pc_set_display_hooks(capture_scanout, nullptr);
   soundkit_set_virtual_sink(capture_sound);
   return true;
 }
 
 void capture_scanout(uint64_t tick) {
+  stop_if_signalled();
   std::string why;
   if (capture_writer_failed(&writer, &why)) give_up(why);
   // The sound kit renders at each tick after its scan-out; until its timer
@@ -207,7 +213,6 @@ bool capture_finish(bool show_completed) {
   soundkit_set_virtual_sink(nullptr);
   if (!show_completed) {
     discard();
-    capture_stop_disarm();
     capture_progress_clear(&progress);
     std::fprintf(stderr, "kelvar: the show did not complete; %s not written\n", settings.path.c_str());
     return false;
@@ -218,25 +223,22 @@ bool capture_finish(bool show_completed) {
   capture_video_end(&video);
   std::string error;
   const bool finished = capture_writer_finish(&writer, &error);
+  stop_if_signalled();
   active = false;
   capture_video_close(&video);
   capture_audio_close(&audio);
   capture_output_close(&output);
   if (!finished) {
     unlink(temp_path.c_str());
-    capture_stop_disarm();
     say_cannot_write(error);
     return false;
   }
 
-  // A signal from here on waits until the complete file has its name, then
-  // does what it did before the capture.
-  capture_stop_hold();
+  // A stop signal from here on comes too late to matter: the file is whole.
   const bool renamed = std::rename(temp_path.c_str(), settings.path.c_str()) == 0;
   const int rename_errno = errno;
   if (!renamed) unlink(temp_path.c_str());
   capture_progress_clear(&progress);
-  capture_stop_disarm();
   if (!renamed) {
     say_cannot_write(std::strerror(rename_errno));
     return false;

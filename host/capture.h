@@ -14,7 +14,8 @@
 // sound kit's sound. False (after one line on standard error) when the
 // capture cannot start.
 bool capture_start(const capture_settings& s);
-// The clock's scan-out hook and the sound kit's sink while capturing.
+// The clock's scan-out hook and the sound kit's sink while capturing. A
+// stop signal ends the program at the next scan-out, leaving no file.
 void capture_scanout(uint64_t tick);
 void capture_sound(const int16_t* samples, int frames);
 // After the show: completes the file when the show completed, removes it

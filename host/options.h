@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/capture_settings.h"
-#include "show/show.h"
+#include "host/show_part.h"
 
 struct host_options {
   bool help = false;

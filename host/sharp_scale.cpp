@@ -9,31 +9,8 @@
 namespace {
 
 constexpr int src_w = 320, src_h = 200;
-
-// For a destination of n pixels from a source of m: where each destination
-// pixel's centre falls on the source grid blown up by the whole factor.
-void axis(int m, int n, std::vector<uint16_t>* a, std::vector<uint16_t>* b,
-          std::vector<uint16_t>* w) {
-  const int factor = n / m > 0 ? n / m : 1;
-  const int big = m * factor;
-  a->resize(static_cast<size_t>(n));
-  b->resize(static_cast<size_t>(n));
-  w->resize(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    // Position in the blown-up grid, in 1/256 units, centre to centre.
-    int64_t u = ((2 * static_cast<int64_t>(i) + 1) * big * 256) / (2 * n) - 128;
-    if (u < 0) u = 0;
-    const int64_t cell = u / 256;
-    const int frac = static_cast<int>(u % 256);
-    const int first = static_cast<int>(cell / factor);
-    // Within one source pixel's block the two neighbours are the same pixel;
-    // only the last cell of a block reaches into the next pixel.
-    const bool edge = frac > 0 && (cell + 1) % factor == 0 && first + 1 < m;
-    (*a)[static_cast<size_t>(i)] = static_cast<uint16_t>(first);
-    (*b)[static_cast<size_t>(i)] = static_cast<uint16_t>(edge ? first + 1 : first);
-    (*w)[static_cast<size_t>(i)] = static_cast<uint16_t>(edge ? frac : 0);
-  }
-}
+// Widths of src_w times these have a widening of their own.
+constexpr int fast_factor_max = 6;
 
 uint32_t blend(uint32_t a, uint32_t b, uint32_t w) {
   const uint32_t v = 256 - w;
@@ -41,20 +18,6 @@ uint32_t blend(uint32_t a, uint32_t b, uint32_t w) {
   const uint32_t ga = (((a >> 8) & 0x00FF00FFu) * v + ((b >> 8) & 0x00FF00FFu) * w) & 0xFF00FF00u;
   return rb | ga;
 }
-
-}  // namespace
-
-void sharp_scaler_resize(sharp_scaler* s, int width, int height) {
-  s->width = width;
-  s->height = height;
-  axis(src_w, width, &s->col_a, &s->col_b, &s->col_w);
-  axis(src_h, height, &s->row_a, &s->row_b, &s->row_w);
-  s->blended.assign(src_w, 0);
-  s->row.assign(static_cast<size_t>(width), 0);
-  s->whole_factor = width % src_w == 0 && width / src_w <= 6 ? width / src_w : 0;
-}
-
-namespace {
 
 // A width that is a whole multiple: every source pixel becomes a run.
 template <int F>
@@ -96,23 +59,6 @@ void widen_by<4>(const uint32_t* in, uint32_t* out) {
 }
 #endif
 
-// One source row widened to the destination's width.
-void widen(const sharp_scaler* s, const uint32_t* in, uint32_t* out) {
-  switch (s->whole_factor) {
-    case 1: return widen_by<1>(in, out);
-    case 2: return widen_by<2>(in, out);
-    case 3: return widen_by<3>(in, out);
-    case 4: return widen_by<4>(in, out);
-    case 5: return widen_by<5>(in, out);
-    case 6: return widen_by<6>(in, out);
-    default: break;
-  }
-  const uint16_t* a = s->col_a.data();
-  const uint16_t* b = s->col_b.data();
-  const uint16_t* k = s->col_w.data();
-  for (int x = 0; x < s->width; ++x) out[x] = k[x] ? blend(in[a[x]], in[b[x]], k[x]) : in[a[x]];
-}
-
 // Copies a finished row to the destination. The destination is a window
 // surface far larger than the caches, which the display reads next:
 // streaming stores skip reading it in first.
@@ -129,48 +75,95 @@ void put_row(const uint32_t* row, uint32_t* out, int width) {
 #endif
 }
 
-// The destination pixels [first, last] that show source pixels lo to hi.
-void dest_span(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b, int lo, int hi,
-               int* first, int* last) {
-  const int n = static_cast<int>(a.size());
-  int f = 0;
-  while (f < n && b[static_cast<size_t>(f)] < lo) ++f;
-  int l = n - 1;
-  while (l >= f && a[static_cast<size_t>(l)] > hi) --l;
-  *first = f;
-  *last = l;
-}
-
 }  // namespace
 
-scale_rect sharp_scale(sharp_scaler* s, const uint32_t* src, uint32_t* dst, int pitch,
-                       const scale_rect& changed) {
-  scale_rect out;
-  dest_span(s->col_a, s->col_b, changed.x, changed.x + changed.w - 1, &out.x, &out.w);
-  dest_span(s->row_a, s->row_b, changed.y, changed.y + changed.h - 1, &out.y, &out.h);
-  out.w -= out.x - 1;
-  out.h -= out.y - 1;
-  if (out.w <= 0 || out.h <= 0) return {};
+// Where each destination pixel's centre falls on the source grid blown up
+// by the whole factor.
+void sharp_scaler::axis::make(int m, int n) {
+  const int factor = n / m > 0 ? n / m : 1;
+  const int big = m * factor;
+  a.resize(static_cast<size_t>(n));
+  b.resize(static_cast<size_t>(n));
+  w.resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    // Position in the blown-up grid, in 1/256 units, centre to centre.
+    int64_t u = ((2 * static_cast<int64_t>(i) + 1) * big * 256) / (2 * n) - 128;
+    if (u < 0) u = 0;
+    const int64_t cell = u / 256;
+    const int frac = static_cast<int>(u % 256);
+    const int first = static_cast<int>(cell / factor);
+    // Within one source pixel's block the two neighbours are the same pixel;
+    // only the last cell of a block reaches into the next pixel.
+    const bool edge = frac > 0 && (cell + 1) % factor == 0 && first + 1 < m;
+    a[static_cast<size_t>(i)] = static_cast<uint16_t>(first);
+    b[static_cast<size_t>(i)] = static_cast<uint16_t>(edge ? first + 1 : first);
+    w[static_cast<size_t>(i)] = static_cast<uint16_t>(edge ? frac : 0);
+  }
+}
+
+sharp_scaler::span sharp_scaler::axis::dest_span(int lo, int hi) const {
+  const int n = static_cast<int>(a.size());
+  span s;
+  while (s.first < n && b[static_cast<size_t>(s.first)] < lo) ++s.first;
+  s.last = n - 1;
+  while (s.last >= s.first && a[static_cast<size_t>(s.last)] > hi) --s.last;
+  return s;
+}
+
+void sharp_scaler::resize(int width, int height) {
+  width_ = width;
+  height_ = height;
+  cols_.make(src_w, width);
+  rows_.make(src_h, height);
+  blended_.assign(src_w, 0);
+  row_.assign(static_cast<size_t>(width), 0);
+  whole_factor_ = width % src_w == 0 && width / src_w <= fast_factor_max ? width / src_w : 0;
+}
+
+void sharp_scaler::widen(const uint32_t* in, uint32_t* out) const {
+  switch (whole_factor_) {
+    case 1: return widen_by<1>(in, out);
+    case 2: return widen_by<2>(in, out);
+    case 3: return widen_by<3>(in, out);
+    case 4: return widen_by<4>(in, out);
+    case 5: return widen_by<5>(in, out);
+    case 6: return widen_by<6>(in, out);
+    default: break;
+  }
+  const uint16_t* a = cols_.a.data();
+  const uint16_t* b = cols_.b.data();
+  const uint16_t* k = cols_.w.data();
+  for (int x = 0; x < width_; ++x) out[x] = k[x] ? blend(in[a[x]], in[b[x]], k[x]) : in[a[x]];
+}
+
+pixel_rect sharp_scaler::draw(const uint32_t* src, uint32_t* dst, int pitch,
+                              const pixel_rect& changed) {
+  if (changed.w <= 0 || changed.h <= 0) return {};
+  const span across = cols_.dest_span(changed.x, changed.x + changed.w - 1);
+  const span down = rows_.dest_span(changed.y, changed.y + changed.h - 1);
+  if (across.last < across.first || down.last < down.first) return {};
+  const pixel_rect out = {across.first, down.first, across.last - across.first + 1,
+                          down.last - down.first + 1};
 
   // Each source row, or blend of two for the rows on the border between
   // them, is widened once and then put into every destination row that
   // shows it.
   int made_a = -1, made_k = -1;
-  for (int y = out.y; y < out.y + out.h; ++y) {
-    const uint16_t a = s->row_a[y], k = s->row_w[y];
+  for (int y = down.first; y <= down.last; ++y) {
+    const uint16_t a = rows_.a[static_cast<size_t>(y)], k = rows_.w[static_cast<size_t>(y)];
     if (a != made_a || k != made_k) {
       if (k == 0) {
-        widen(s, src + a * src_w, s->row.data());
+        widen(src + a * src_w, row_.data());
       } else {
         const uint32_t* ra = src + a * src_w;
-        const uint32_t* rb = src + s->row_b[y] * src_w;
-        for (int x = 0; x < src_w; ++x) s->blended[x] = blend(ra[x], rb[x], k);
-        widen(s, s->blended.data(), s->row.data());
+        const uint32_t* rb = src + rows_.b[static_cast<size_t>(y)] * src_w;
+        for (int x = 0; x < src_w; ++x) blended_[static_cast<size_t>(x)] = blend(ra[x], rb[x], k);
+        widen(blended_.data(), row_.data());
       }
       made_a = a;
       made_k = k;
     }
-    put_row(s->row.data() + out.x, dst + static_cast<size_t>(y) * pitch + out.x, out.w);
+    put_row(row_.data() + out.x, dst + static_cast<size_t>(y) * pitch + out.x, out.w);
   }
 #if defined(__SSE2__)
   _mm_sfence();

@@ -1,31 +1,56 @@
 #pragma once
 // Sharp scaling of the 320x200 picture to any size: each source pixel is
-// blown up by a whole factor with nearest neighbour, and only the remaining
+// blown up by the largest whole factor that fits (1 for a destination
+// smaller than the picture) with nearest neighbour, and only the remaining
 // fractional step is smoothed, so pixels stay crisp and evenly sized at any
 // window size and aspect.
+//
+// Exactly: each destination pixel's centre is mapped onto the blown-up
+// grid, centre to centre, in 1/256 of a cell (rounded down, and never
+// before the first cell's centre). It shows the cell whose centre it is at
+// or past, blended with the next cell by its distance f towards that
+// cell's centre (the last cell has no next one and shows as it is). Rows
+// are blended first, then columns, each channel as
+// (a * (256 - f) + b * f) / 256 rounded down.
 
 #include <cstdint>
 #include <vector>
 
-struct sharp_scaler {
-  int width = 0, height = 0;  // the destination's size
-  // Per destination column and row: the two source pixels it lies between,
-  // and the weight (0 to 256) of the second.
-  std::vector<uint16_t> col_a, col_b, col_w;
-  std::vector<uint16_t> row_a, row_b, row_w;
-  int whole_factor = 0;  // the width's factor when it is a whole one
-  std::vector<uint32_t> blended;  // a source row blended with the next
-  std::vector<uint32_t> row;      // the destination row being made
-};
+#include "host/pixel_rect.h"
 
-struct scale_rect {
-  int x = 0, y = 0, w = 0, h = 0;
-};
+class sharp_scaler {
+ public:
+  // Makes the tables for a destination of width x height pixels.
+  void resize(int width, int height);
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Redraws the destination pixels that show the source rectangle
+  // `changed`, and returns them (empty when none). src: 320x200 pixels of
+  // four 8-bit channels; dst: the destination's top left pixel, pitch in
+  // pixels. The channels are blended byte by byte, so any 32-bit layout
+  // with 8-bit channels works.
+  pixel_rect draw(const uint32_t* src, uint32_t* dst, int pitch, const pixel_rect& changed);
 
-void sharp_scaler_resize(sharp_scaler* s, int width, int height);
-// Redraws the destination pixels that show the source rectangle `changed`,
-// and returns them. src: 320x200 pixels of four 8-bit channels; dst: the
-// destination's top left pixel, pitch in pixels. The channels are blended
-// byte by byte, so any 32-bit layout with 8-bit channels works.
-scale_rect sharp_scale(sharp_scaler* s, const uint32_t* src, uint32_t* dst, int pitch,
-                       const scale_rect& changed);
+ private:
+  // Destination pixels first to last; none when last < first.
+  struct span {
+    int first = 0, last = -1;
+  };
+  // One direction: per destination pixel, the two source pixels it lies
+  // between and the weight (0 to 255) of the second.
+  struct axis {
+    std::vector<uint16_t> a, b, w;
+    // For n destination pixels from m source pixels.
+    void make(int m, int n);
+    // The destination pixels that show source pixels lo to hi.
+    span dest_span(int lo, int hi) const;
+  };
+  // One source row widened to the destination's width.
+  void widen(const uint32_t* in, uint32_t* out) const;
+
+  int width_ = 0, height_ = 0;
+  axis cols_, rows_;
+  int whole_factor_ = 0;           // the width's factor when a fast path widens by it, else 0
+  std::vector<uint32_t> blended_;  // a source row blended with the next
+  std::vector<uint32_t> row_;      // the destination row being made
+};

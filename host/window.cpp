@@ -7,8 +7,10 @@
 
 #include "framework/keyboard.h"
 #include "framework/vga.h"
+#include "host/changed_area.h"
 #include "host/display_lost.h"
 #include "framework/quit.h"
+#include "host/letterbox.h"
 #include "host/scanout.h"
 #include "host/screenshot.h"
 #include "host/sharp_scale.h"
@@ -31,56 +33,21 @@ bool redraw = true;
 uint32_t title_until = 0;
 bool escape_quits = false;
 
-// The picture's place in a w x h window: the largest 4:3 rectangle, centred.
-SDL_Rect display_rect(int w, int h) {
-  SDL_Rect r;
-  if (w * 3 > h * 4) {
-    r.h = h;
-    r.w = h * 4 / 3;
-  } else {
-    r.w = w;
-    r.h = w * 3 / 4;
-  }
-  r.x = (w - r.w) / 2;
-  r.y = (h - r.h) / 2;
-  return r;
-}
-
-// The part of the display that differs from what was last shown: all of it
-// after a mode or colour change, else the rows and columns whose pixels
-// changed. Remembers the display as shown.
-scale_rect display_changes() {
-  const int mode = vga_mode();
-  const uint8_t* vram = vga_memory();
-  scale_rect r;
-  if (mode != shown_mode || std::memcmp(shown_dac, vga_dac(), sizeof shown_dac) != 0) {
-    r = {0, 0, vga_width, vga_height};
-  } else {
-    int top = vga_height, bottom = -1, left = vga_width, right = -1;
-    for (int y = 0; y < vga_height; ++y) {
-      const uint8_t* now = vram + y * vga_width;
-      const uint8_t* was = shown_vram + y * vga_width;
-      if (std::memcmp(now, was, vga_width) == 0) continue;
-      if (top == vga_height) top = y;
-      bottom = y;
-      int l = 0, rr = vga_width - 1;
-      while (now[l] == was[l]) ++l;
-      while (now[rr] == was[rr]) --rr;
-      if (l < left) left = l;
-      if (rr > right) right = rr;
-    }
-    if (bottom >= 0) r = {left, top, right - left + 1, bottom - top + 1};
-  }
-  shown_mode = mode;
-  std::memcpy(shown_vram, vram, vga_bytes);
-  std::memcpy(shown_dac, vga_dac(), sizeof shown_dac);
+// The part of the display that differs from what was last shown, which it
+// then remembers as shown.
+pixel_rect display_changes() {
+  const display_state now = {vga_mode(), vga_memory(), vga_dac()};
+  const pixel_rect r = changed_area({shown_mode, shown_vram, shown_dac}, now);
+  shown_mode = now.mode;
+  std::memcpy(shown_vram, now.pixels, vga_bytes);
+  std::memcpy(shown_dac, now.dac, sizeof shown_dac);
   return r;
 }
 
 // Scales the display straight into the window's own surface: no renderer,
 // so no GPU emulation on machines without one, and only what changed is
 // redrawn and sent to the window system.
-void present(scale_rect changed) {
+void present(pixel_rect changed) {
   SDL_Surface* window_surface = SDL_GetWindowSurface(window);
   if (!window_surface) return;
   SDL_Surface* surface = window_surface;
@@ -94,10 +61,10 @@ void present(scale_rect changed) {
     }
     surface = staging;
   }
-  const SDL_Rect dest = display_rect(surface->w, surface->h);
+  const pixel_rect dest = letterbox(surface->w, surface->h);
   if (dest.w <= 0 || dest.h <= 0) return;
-  if (scaler.width != dest.w || scaler.height != dest.h) {
-    sharp_scaler_resize(&scaler, dest.w, dest.h);
+  if (scaler.width() != dest.w || scaler.height() != dest.h) {
+    scaler.resize(dest.w, dest.h);
     redraw = true;
   }
   if (redraw) {
@@ -105,20 +72,20 @@ void present(scale_rect changed) {
     changed = {0, 0, vga_width, vga_height};
   }
   if (changed.w <= 0) return;
+  // The colours the dump writes, in the surface's own format (all black in
+  // text mode, whatever the frame buffer holds).
+  uint8_t palette[768];
+  scanout_palette(vga_mode(), vga_dac(), palette);
   uint32_t lut[256];
-  const bool text = vga_mode() != vga_mode_320x200;
-  const vga_rgb* dac = vga_dac();
   for (int i = 0; i < 256; ++i)
-    lut[i] = text ? SDL_MapRGB(surface->format, 0, 0, 0)
-                  : SDL_MapRGB(surface->format, expand6(dac[i].r), expand6(dac[i].g),
-                               expand6(dac[i].b));
+    lut[i] = SDL_MapRGB(surface->format, palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]);
   const uint8_t* vram = vga_memory();
-  for (int i = 0; i < vga_bytes; ++i) pixels[i] = lut[text ? 0 : vram[i]];
+  for (int i = 0; i < vga_bytes; ++i) pixels[i] = lut[vram[i]];
 
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   const int pitch = surface->pitch / 4;
   uint32_t* origin = static_cast<uint32_t*>(surface->pixels) + dest.y * pitch + dest.x;
-  const scale_rect drawn = sharp_scale(&scaler, pixels, origin, pitch, changed);
+  const pixel_rect drawn = scaler.draw(pixels, origin, pitch, changed);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (surface != window_surface) {
     SDL_Rect from = {0, 0, surface->w, surface->h};
@@ -138,13 +105,8 @@ void present(scale_rect changed) {
 // Saves what the window shows (the last scan-out, not the frame the show
 // may be drawing) and names the file in the title for a few seconds.
 void screenshot() {
-  uint8_t palette[768] = {};
-  if (shown_mode == vga_mode_320x200)
-    for (int i = 0; i < 256; ++i) {
-      palette[3 * i] = expand6(shown_dac[i].r);
-      palette[3 * i + 1] = expand6(shown_dac[i].g);
-      palette[3 * i + 2] = expand6(shown_dac[i].b);
-    }
+  uint8_t palette[768];
+  scanout_palette(shown_mode, shown_dac, palette);
   static uint8_t black[vga_bytes];
   const uint8_t* picture = shown_mode == vga_mode_320x200 ? shown_vram : black;
   std::string error;

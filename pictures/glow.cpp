@@ -1,11 +1,12 @@
 #include "pictures/glow.h"
 
+#include "framework/vga.h"
 #include "pictures/random.h"
 #include "pictures/smooth.h"
 
 namespace {
 
-uint16_t random_values[64000];
+uint16_t random_values[vga_bytes];
 
 // One random value per pixel of the mask, in pixel order.
 void feed(uint8_t* heat, const glow_mask& mask) {
@@ -24,13 +25,13 @@ void feed(uint8_t* heat, const glow_mask& mask) {
 void find_glow_mask(const uint8_t* picture, glow_mask* mask) {
   mask->run_count = 0;
   mask->pixel_count = 0;
-  for (int i = 0; i < 64000;) {
+  for (int i = 0; i < vga_bytes;) {
     if (picture[i] == 0) {
       ++i;
       continue;
     }
     const int start = i;
-    while (i < 64000 && picture[i] != 0) ++i;
+    while (i < vga_bytes && picture[i] != 0) ++i;
     mask->runs[mask->run_count++] = {static_cast<uint16_t>(start), static_cast<uint16_t>(i - start)};
     mask->pixel_count += i - start;
   }

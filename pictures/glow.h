@@ -5,14 +5,17 @@
 
 #include <cstdint>
 
+#include "framework/vga.h"
+
 // The picture's non-zero pixels as runs of consecutive pixel indices, in
 // ascending order: where the glow is fed, and in which order the random
-// values go.
+// values go. With a pixel between runs, a screen holds at most half as many
+// runs as pixels.
 struct glow_run {
   uint16_t start, length;
 };
 struct glow_mask {
-  glow_run runs[32000];
+  glow_run runs[vga_bytes / 2];
   int run_count;
   int pixel_count;
 };

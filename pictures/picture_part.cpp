@@ -1,22 +1,20 @@
 #include "pictures/picture_part.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include "framework/quit.h"
 #include "framework/vga.h"
 #include "pictures/colour_table.h"
 #include "pictures/dgf_file.h"
 #include "pictures/glow.h"
 #include "pictures/random.h"
 
-uint8_t pic[64000];
+uint8_t pic[vga_bytes];
 uint8_t* videomem = vga_memory();
 
 namespace {
-
-constexpr uint32_t glow_seed = 20;
 
 // Retrace waits since Qmain began; the frame dump shows each scan-out with
 // the number of the wait it fell in.
@@ -65,10 +63,10 @@ void demo1(const char* rixfile, int pcout) {
   if (!buff) {
     // 0 is the program's failure status.
     std::fputs("Not enough memory for the glow...\r\n", stdout);
-    std::exit(0);
+    quit(0, "");
   }
   read_pixels(rixfile);
-  std::memset(buff, 0, 64000);
+  std::memset(buff, 0, vga_bytes);
   wait_retrace();
 
   find_glow_mask(pic, &glow_pixels);
@@ -104,6 +102,6 @@ int Qmain() {
   demo("3.dgf", 150);
   demo("4.dgf", 150);
   demo("5.dgf", 150);
-  std::memset(videomem, 0, 64000);
+  std::memset(videomem, 0, vga_bytes);
   return 0;
 }

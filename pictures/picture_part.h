@@ -3,13 +3,20 @@
 
 #include <cstdint>
 
+#include "framework/vga.h"
+
 // The picture last read from a file: 320x200 palette indices, rows top to
 // bottom. Zero at program start; kept from one call to the next.
-extern uint8_t pic[64000];
+extern uint8_t pic[vga_bytes];
 // The visible frame buffer of the 320x200 mode.
 extern uint8_t* videomem;
-// Bytes shown per frame: the first 197 rows. Rows 197-199 are never drawn.
-inline constexpr unsigned int bytestocopy = 63040;
+// The part draws only the screen's first 197 rows; rows 197-199 keep what
+// they held. bytestocopy is the bytes drawn per frame.
+inline constexpr int shown_rows = 197;
+inline constexpr unsigned int bytestocopy = shown_rows * vga_width;
+// The glow's random values start from this seed on every run, so the glow
+// is the same each time.
+inline constexpr uint32_t glow_seed = 20;
 
 // Runs the whole picture part; returns 0.
 int Qmain();

@@ -1,10 +1,10 @@
-#include "clip.h"
+#include "raster/clip.h"
 
 #include <initializer_list>
 
-#include "polygon.h"
-#include "screen.h"
-#include "wrap32.h"
+#include "raster/polygon.h"
+#include "engine3d/screen.h"
+#include "engine3d/wrap32.h"
 
 namespace {
 

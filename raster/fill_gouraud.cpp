@@ -1,7 +1,7 @@
 #include <utility>
 
-#include "polygon.h"
-#include "scan_convert.h"
+#include "raster/polygon.h"
+#include "raster/scan_convert.h"
 
 void fill_gpoly()
 {

@@ -1,9 +1,9 @@
 #include <utility>
 
-#include "calc3d.h"
-#include "diffuse.h"
-#include "polygon.h"
-#include "scan_convert.h"
+#include "engine3d/calc3d.h"
+#include "engine3d/diffuse.h"
+#include "raster/polygon.h"
+#include "raster/scan_convert.h"
 
 namespace {
 

@@ -1,3 +1,3 @@
-#include "polygon.h"
+#include "raster/polygon.h"
 
 polygonstruct polygon;

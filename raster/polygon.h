@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "records3d.h"
+#include "engine3d/records3d.h"
 
 #pragma pack(push, 1)
 struct polygonstruct {

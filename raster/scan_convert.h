@@ -10,9 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "polygon.h"
-#include "screen.h"
-#include "wrap32.h"
+#include "raster/polygon.h"
+#include "engine3d/screen.h"
+#include "engine3d/wrap32.h"
 
 // trunc(diff / height * 256.0) in floating point. An edge of height 0 is
 // always left behind before its slope reaches a drawn pixel, so 0 will do.

@@ -1,11 +1,16 @@
 # Shared by ./play and ./check: installs what the build needs from Debian's
 # packages when it is missing, as root or through sudo.
 
-kelvar_packages="cmake ninja-build g++ pkg-config libsdl2-dev libopenmpt-dev libxmp-dev libpng-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libgtest-dev libbenchmark-dev libx11-dev xvfb"
+# What building and playing the show needs (the player preset).
+kelvar_player_packages="cmake ninja-build g++ pkg-config libsdl2-dev libopenmpt-dev libpng-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libx11-dev"
+# What the tests and benchmarks add (./check): GoogleTest, Google Benchmark,
+# libxmp as a second reader of the music, and Xvfb for the window's tests.
+kelvar_test_packages="libgtest-dev libbenchmark-dev libxmp-dev xvfb"
 
+# kelvar_install [package...]: the player's packages and the ones named.
 kelvar_install() {
   local missing=""
-  for p in $kelvar_packages "$@"; do
+  for p in $kelvar_player_packages "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
   done
   [ -z "$missing" ] && return 0

@@ -8,7 +8,7 @@
 # over: the most it reached after that, less what it was then, in KiB.
 #
 #   scripts/soak.sh [HEADLESS [WINDOW]]      minutes; 0 leaves a run out
-#   KELVAR=path      the program (default build/release/host/kelvar, built
+#   KELVAR=path      the program (default build/release/show/kelvar, built
 #                    when missing)
 #   SOAK_EVERY=N     seconds between samples (default 5)
 #   SOAK_SLACK=KiB   growth still taken as flat (default 1024)
@@ -25,8 +25,8 @@ slack="${SOAK_SLACK:-1024}"
 out=$root/build/soak
 . scripts/setup.sh
 if [ -z "${KELVAR:-}" ]; then
-  KELVAR=$root/build/release/host/kelvar
-  [ -x "$KELVAR" ] || { kelvar_install; kelvar_build release; }
+  KELVAR=$root/build/release/show/kelvar
+  [ -x "$KELVAR" ] || { kelvar_install $kelvar_test_packages; kelvar_build release; }
 fi
 KELVAR=$(realpath "$KELVAR")
 mkdir -p "$out"

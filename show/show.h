@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "host/show_part.h"
+
 // 1 after a complete show and a clean shutdown, 0 on failure.
 int demo_main(int argc, char** argv);
 
@@ -15,7 +17,6 @@ int eMain(int argc, char** argv);
 // started at a later part shows from that part on exactly the frames the
 // whole show shows, with the music where the whole show has it; the host
 // starts the clock at show_part_tick(first) for it.
-enum class show_part { pictures, torus, tunnel };
 extern show_part show_first_part;
 extern bool show_loop;
 // The refreshes of a whole show before the part begins.

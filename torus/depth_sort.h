@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "records3d.h"
+#include "engine3d/records3d.h"
 
 // Sorts list[0, count) by `sort`, using scratch[0, count) as work space.
 void depth_sort(face_3d** list, uint32_t count, face_3d** scratch);

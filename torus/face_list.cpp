@@ -1,10 +1,10 @@
 #include "torus/face_list.h"
 
-#include "clip.h"
-#include "engine3d.h"
-#include "lighting.h"
-#include "polygon.h"
-#include "wrap32.h"
+#include "raster/clip.h"
+#include "engine3d/engine3d.h"
+#include "engine3d/lighting.h"
+#include "raster/polygon.h"
+#include "engine3d/wrap32.h"
 
 object_3d_type object_e3d[20];
 int numobj = 3;

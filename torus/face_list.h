@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "records3d.h"
+#include "engine3d/records3d.h"
 
 // The scene. Only the first `numobj` entries are used.
 extern object_3d_type object_e3d[20];

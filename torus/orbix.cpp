@@ -1,16 +1,16 @@
 #include "torus/orbix.h"
 
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
-#include "3dobject.h"
+#include "engine3d/3dobject.h"
 #include "framework/demo.h"
+#include "framework/quit.h"
 #include "framework/vga.h"
-#include "palette_scale.h"
-#include "screen.h"
+#include "engine3d/palette_scale.h"
+#include "engine3d/screen.h"
+#include "maths/trig.h"
 #include "torus/depth_sort.h"
 #include "torus/face_list.h"
 #include "torus/palette.h"
@@ -34,7 +34,7 @@ T* allocate(uint32_t count)
     T* block = new (std::nothrow) T[count];
     if (block == nullptr) {
         std::fputs("Not enough memory for the 3D objects.\r\n", stdout);
-        std::exit(0);
+        quit(0, "");
     }
     return block;
 }
@@ -69,9 +69,9 @@ void flash_white()
 torus_radii breathing_radii(uint32_t a)
 {
     if (a <= 299)
-        return {static_cast<float>(510.0 - 200.0 * std::sin(a * 0.25)), 240.0f};
-    return {static_cast<float>(510.0 - 200.0 * std::sin(75.0)),
-            static_cast<float>(240.0 - 200.0 * std::sin(a * 0.25))};
+        return {static_cast<float>(510.0 - 200.0 * trig_sin(a * 0.25)), 240.0f};
+    return {static_cast<float>(510.0 - 200.0 * trig_sin(75.0)),
+            static_cast<float>(240.0 - 200.0 * trig_sin(a * 0.25))};
 }
 
 namespace {
@@ -80,7 +80,7 @@ namespace {
 // runs again reuses them, so it takes no more memory each round.
 void build_scene()
 {
-    tempscreen = allocate<uint8_t>(64000);
+    tempscreen = allocate<uint8_t>(vga_bytes);
     pal = allocate<uint8_t>(768);
     uint32_t room = 0;
     for (int k = 0; k < numobj; ++k) {
@@ -174,7 +174,7 @@ void orbix_step(uint32_t a)
 
 void orbix_draw()
 {
-    std::memset(tempscreen, 0, 64000);
+    std::memset(tempscreen, 0, vga_bytes);
     for (int k = 0; k < numobj; ++k)
         rotate_and_setup_polygons(&object_e3d[k], camera, lights, 2);
     numpolys = setup_face_list(faces, static_cast<uint32_t>(numobj));
@@ -186,7 +186,7 @@ void orbix_present()
 {
     if (!run_unpaced)
         WaitFrame();
-    std::memcpy(screen, tempscreen, 64000);
+    std::memcpy(screen, tempscreen, vga_bytes);
 }
 
 void orbix_main()

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "records3d.h"
+#include "engine3d/records3d.h"
 
 inline constexpr uint32_t orbix_frames = 670;
 

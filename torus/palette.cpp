@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/vga.h"
+#include "maths/trig.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ void write_ramps(int from, int palette_size, ramp red, ramp green, ramp blue)
         const double t = static_cast<double>(i * 128) * (1.0 / palette_size);
         const uint8_t value[] = {
             static_cast<uint8_t>(static_cast<int32_t>(t * 0.125)),
-            static_cast<uint8_t>(static_cast<int32_t>(std::sin(t / 227.0) * 63.0)),
+            static_cast<uint8_t>(static_cast<int32_t>(trig_sin(t / 227.0) * 63.0)),
             static_cast<uint8_t>(static_cast<int32_t>(std::exp(t / 30.9))),
         };
         outp(vga_port_dac_data, value[red]);

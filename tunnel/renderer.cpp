@@ -10,7 +10,7 @@ uint8_t ts[65536];
 static_assert(std::endian::native == std::endian::little, "texels are packed low byte first");
 
 void DrawTunnel(int RadOff, int AngOff) {
-  const uint8_t* texels = TUNNLE + tunnle_texels;
+  const uint8_t* texels = TUNNLE + texture_texels_at;
   // Unsigned arithmetic wraps like the 16-bit index it is kept to; only the
   // low 16 bits of the sum matter.
   const uint16_t shift =

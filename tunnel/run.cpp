@@ -1,6 +1,7 @@
 #include "framework/demo.h"
 #include "framework/keyboard.h"
 #include "framework/vga.h"
+#include "tunnel/colours.h"
 #include "tunnel/tunnel.h"
 
 namespace {
@@ -8,22 +9,15 @@ namespace {
 // The phase step, in double precision.
 constexpr double phase_step = 1.9;
 
-void set_tunnel_palette() {
-  for (int c = 0; c <= 106; ++c) {
-    const uint8_t color = static_cast<uint8_t>(c);
-    setcolor(color, PALETTE[color].r / 6, PALETTE[color].g / 6, PALETTE[color].b / 5);
-  }
-  for (int c = 108; c <= 126; ++c) {
-    const uint8_t color = static_cast<uint8_t>(c);
-    setcolor(color, PALETTE[color].r, PALETTE[color].g, PALETTE[color].b);
-  }
-  for (int c = 128; c <= 254; ++c) {
-    const uint8_t color = static_cast<uint8_t>(c);
-    setcolor(color, PALETTE[color].r / 5, PALETTE[color].g / 5, PALETTE[color].b / 6);
-  }
-}
+void set_entry(int c, color shown) { setcolor(static_cast<uint8_t>(c), shown.r, shown.g, shown.b); }
 
 }  // namespace
+
+void set_tunnel_palette() {
+  for (int c = 0; c <= texture_last; ++c) set_entry(c, dimmed(PALETTE[c]));
+  for (int c = panel_first; c <= panel_last; ++c) set_entry(c, PALETTE[c]);
+  for (int c = credit_offset; c <= credit_last; ++c) set_entry(c, credit_dimmed(PALETTE[c]));
+}
 
 float TunnelStep(float Ft) {
   // A float and a double add up exactly in the x87 extended format (at
@@ -52,7 +46,7 @@ void RunTunnel(float& Ft) {
     if (kbhit()) break;
     DrawTunnel(add * T * 4, T);
     ts2tscr(0, -25);
-    if (const int credit = TunnelCredit(fc)) AddPic(&CREDIT(credit), 28, 65);
+    if (const int credit = TunnelCredit(fc)) AddPic(&CREDIT(credit), credit_x, credit_y);
     UpdateScreen();
     ++fc;
   }

@@ -2,6 +2,7 @@
 
 #include "framework/demo.h"
 #include "framework/vga.h"
+#include "tunnel/colours.h"
 #include "tunnel/tunnel.h"
 
 extern const uint8_t SIDE_SCI[];
@@ -45,39 +46,39 @@ const SCI& CREDIT(int n) {
   return pics[n - 1];
 }
 
-void drawside() {
-  for (int i = 0; i <= 106; ++i) {
-    const uint8_t* entry = TUNNLE + tunnle_colour_map + 3 * i;
+void drawside() { drawside_with(TUNNLE, SIDE()); }
+
+void drawside_with(const uint8_t* texture, const SCI& side) {
+  for (int i = 0; i <= texture_last; ++i) {
+    const uint8_t* entry = texture + texture_colour_map_at + 3 * i;
     PALETTE[i] = {entry[0], entry[1], entry[2]};
   }
-  const SCI& side = SIDE();
-  for (int i = 108; i <= 126; ++i) PALETTE[i] = side.pal[i - 108];
+  for (int i = panel_first; i <= panel_last; ++i) PALETTE[i] = side.pal[i - panel_first];
 
   // The panel is poured into a 64-column band, one picture byte after the
   // other, whatever the picture's width; it stops at the buffer's last row.
   int column = 256, row = 0;
   const int pixels = side.x * side.y;
   for (int k = 0; k < pixels && row < 200; ++k) {
-    tscr[row * 320 + column] = static_cast<uint8_t>(side.data[k] + 108);
+    tscr[row * 320 + column] = static_cast<uint8_t>(side.data[k] + panel_first);
     if (++column > 319) {
       column = 256;
       ++row;
     }
   }
 
-  for (int i = 0; i <= 106; ++i) PALETTE[128 + i] = Brighten(PALETTE[i]);
+  for (int i = 0; i <= texture_last; ++i) PALETTE[credit_offset + i] = Brighten(PALETTE[i]);
 }
 
 color Brighten(color c) {
-  const color myfarg = {205, 205, 205};
-  return {static_cast<uint8_t>((c.r + myfarg.r) / 2), static_cast<uint8_t>((c.g + myfarg.g) / 2),
-          static_cast<uint8_t>((c.b + myfarg.b) / 2)};
+  const color myfarg = {credit_grey, credit_grey, credit_grey};
+  return {credit_tint(c.r, myfarg.r), credit_tint(c.g, myfarg.g), credit_tint(c.b, myfarg.b)};
 }
 
 void AddPic(const SCI* pic, int x, int y) {
   for (int i = 0; i < pic->y - 1; ++i) {
     for (int j = 0; j < pic->x - 1; ++j) {
-      if (pic->data[i * pic->x + j] != 0) tscr[(y + i) * 320 + (x + j)] += 128;
+      if (pic->data[i * pic->x + j] != 0) tscr[(y + i) * 320 + (x + j)] += credit_offset;
     }
   }
 }

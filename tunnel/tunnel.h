@@ -5,13 +5,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "tunnel/colours.h"
+
 // The texture as linked in: a TGA file, colour map at byte 18, the 256x256
 // texels at byte 786 (a 16-bit texture index k is byte 786 + k: high byte
 // the row, low byte the column).
 extern const uint8_t TUNNLE[];
 extern const size_t TUNNLE_size;
-inline constexpr size_t tunnle_colour_map = 18;
-inline constexpr size_t tunnle_texels = 786;
+inline constexpr size_t texture_colour_map_at = 18;
+inline constexpr size_t texture_texels_at = 786;
 
 // Per-cell depth (texture row) and angle (texture column) of the 256x256
 // tunnel window; entry y * 256 + x, centre cell (128, 128). Read-only.
@@ -24,11 +26,6 @@ void MakeTunnelTables();
 extern uint8_t ts[65536];
 void DrawTunnel(int RadOff, int AngOff);
 void ts2tscr(int x, int y);
-
-struct color {
-  uint8_t r, g, b;
-};
-static_assert(sizeof(color) == 3);
 
 extern color PALETTE[256];
 
@@ -52,11 +49,18 @@ SCI SCI_from(const uint8_t* bytes, size_t size);
 const SCI& SIDE();
 const SCI& CREDIT(int n);  // n 1 to 10
 
+// The tunnel's colours into PALETTE, from the linked-in texture and side
+// panel, and the panel poured into the right-hand band of tscr.
 void drawside();
-// A texture colour blended halfway towards grey 205: the credits' colours.
+// drawside with other pictures: texture laid out as TUNNLE is. The image
+// tools draw their previews of new pictures with it.
+void drawside_with(const uint8_t* texture, const SCI& side);
+// A texture colour blended halfway towards grey: the credits' colours.
 color Brighten(color c);
 void AddPic(const SCI* pic, int x, int y);
 void setcolor(uint8_t color, uint8_t r, uint8_t g, uint8_t b);
+// PALETTE into the colour table, dimmed as the tunnel shows it.
+void set_tunnel_palette();
 
 // The tunnel run: panel and palette, then up to 600 frames paced by the
 // display, ended early by a waiting key. Ft is the show's tunnel phase.
@@ -65,3 +69,6 @@ void RunTunnel(float& Ft);
 float TunnelStep(float Ft);
 // The credit picture stamped in tunnel frame fc, or 0 for none.
 int TunnelCredit(int fc);
+// Where on the screen a credit's top left corner is stamped.
+inline constexpr int credit_x = 28;
+inline constexpr int credit_y = 65;

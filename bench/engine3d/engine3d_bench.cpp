@@ -5,11 +5,12 @@
 #include <cstring>
 #include <vector>
 
-#include "3dobject.h"
-#include "palette_scale.h"
-#include "polygon.h"
-#include "release_torus.h"
-#include "screen.h"
+#include "engine3d/3dobject.h"
+#include "engine3d/palette_scale.h"
+#include "framework/vga.h"
+#include "raster/polygon.h"
+#include "tests/engine3d/release_torus.h"
+#include "engine3d/screen.h"
 
 namespace {
 
@@ -28,17 +29,17 @@ size_t load_test_quad()
     polygon.vertices = 4;
     polygon.source_color = 64;
     polygon.color = 1;
-    std::memset(tempscreen, 0, 64000);
+    std::memset(tempscreen, 0, vga_bytes);
     fill_fpoly();
     size_t pixels = 0;
-    for (size_t i = 0; i < 64000; ++i)
+    for (int i = 0; i < vga_bytes; ++i)
         pixels += tempscreen[i] != 0;
     return pixels;
 }
 
 void fill_benchmark(benchmark::State& state, bool phong)
 {
-    std::vector<uint8_t> buffer(64000);
+    std::vector<uint8_t> buffer(vga_bytes);
     tempscreen = buffer.data();
     palette_scale = 63;
     light_type light = {0, 0, 0, 300, -500, 2000, 0.0f, 1.0f};

@@ -39,7 +39,7 @@ def mmm(values, fmt="{:.3f}"):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--runs", type=int, default=9)
-    ap.add_argument("--kelvar", default=os.path.join(root, "build/release/host/kelvar"))
+    ap.add_argument("--kelvar", default=os.path.join(root, "build/release/show/kelvar"))
     ap.add_argument("extra", nargs="*")
     args = ap.parse_args()
     kelvar = os.path.abspath(args.kelvar)

@@ -41,7 +41,7 @@ ap.add_argument("--runs", type=int, default=3)
 ap.add_argument("--size", default="1024x768")
 ap.add_argument("--seconds", type=float, default=(806 + 670 + 600) * 800 * 449 / 25175000,
                 help="the show's length on the display")
-ap.add_argument("--kelvar", default=os.path.join(root, "build/release/host/kelvar"))
+ap.add_argument("--kelvar", default=os.path.join(root, "build/release/show/kelvar"))
 args = ap.parse_args()
 display = ":97"
 xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", f"{args.size}x24", "-nolisten", "tcp"],

@@ -8,15 +8,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <map>
-#include <string>
-#include <vector>
 
-#include "allocation_counter.h"
+#include "bench/support/against_memcpy.h"
+#include "bench/support/memcpy_baseline.h"
 #include "framework/demo.h"
-#include "framework/pcclock.h"
+#include "tests/support/allocation_counter.h"
 #include "torus/face_list.h"
 #include "torus/orbix.h"
 
@@ -27,15 +23,6 @@ namespace {
 constexpr uint32_t both_tori_frame = 620;
 constexpr uint32_t big_torus_frame = 150;
 
-void BM_Memcpy64000(benchmark::State& state)
-{
-    std::vector<uint8_t> from(64000, 1), to(64000);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), 64000);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-}
 BENCHMARK(BM_Memcpy64000)->Unit(benchmark::kMicrosecond);
 
 // The objects as set up; the scene is built once, as the show builds it
@@ -83,56 +70,10 @@ void BM_BigTorusFrame(benchmark::State& state) { torus_frame(state, big_torus_fr
 BENCHMARK(BM_BothToriFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BigTorusFrame)->Unit(benchmark::kMicrosecond);
 
-// Collects every repetition's time per iteration, in microseconds.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, std::vector<double>> microseconds;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.aggregate_name.empty())
-                microseconds[run.run_name.function_name].push_back(
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6);
-    }
-};
-
-struct spread {
-    double min, median, max;
-};
-
-spread spread_of(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    const double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-    return {v.front(), median, v.back()};
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto copy = reporter.microseconds.find("BM_Memcpy64000");
-    if (copy != reporter.microseconds.end()) {
-        const spread c = spread_of(copy->second);
-        // One refresh period is 800 x 449 dots at 25.175 MHz.
-        const double period_us = 1e6 * static_cast<double>(pc_dots_per_refresh) / static_cast<double>(pc_dot_clock_hz);
-        std::printf("\n64000-byte memcpy: min %.3f / median %.3f / max %.3f us\n", c.min, c.median, c.max);
-        for (const char* name : {"BM_BothToriFrame", "BM_BigTorusFrame"}) {
-            const auto frame = reporter.microseconds.find(name);
-            if (frame == reporter.microseconds.end())
-                continue;
-            const spread f = spread_of(frame->second);
-            std::printf("%s: min %.2f / median %.2f / max %.2f us = %.1f x the memcpy (median); "
-                        "%.3f%% of a 70.086 Hz refresh period (%.1f us), budget 1%% = %.1f us\n",
-                        name, f.min, f.median, f.max, f.median / c.median, 100.0 * f.median / period_us,
-                        period_us, period_us / 100.0);
-        }
-    }
-    benchmark::Shutdown();
-    return 0;
+    return run_against_memcpy(argc, argv, {{"BM_BothToriFrame", "BM_BothToriFrame", 1.0},
+                                           {"BM_BigTorusFrame", "BM_BigTorusFrame", 1.0}});
 }

@@ -7,21 +7,16 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/support/against_memcpy.h"
+#include "bench/support/memcpy_baseline.h"
 #include "framework/demo.h"
+#include "framework/vga.h"
 #include "tunnel/tunnel.h"
 
 namespace {
 
-std::vector<uint8_t> screen_buffer(64000), frame_buffer(64000);
+std::vector<uint8_t> screen_buffer(vga_bytes), frame_buffer(vga_bytes);
 
-void BM_Memcpy64000(benchmark::State& state) {
-  std::vector<uint8_t> from(64000, 1), to(64000);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), 64000);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-}
 BENCHMARK(BM_Memcpy64000);
 
 void BM_TunnelFrame(benchmark::State& state) {
@@ -32,7 +27,7 @@ void BM_TunnelFrame(benchmark::State& state) {
     ++T;
     DrawTunnel(-T * 4, T);
     ts2tscr(0, -25);
-    std::memcpy(screen_buffer.data(), tscr, 64000);
+    std::memcpy(screen_buffer.data(), tscr, vga_bytes);
     benchmark::DoNotOptimize(screen_buffer.data());
     benchmark::ClobberMemory();
   }
@@ -53,4 +48,6 @@ BENCHMARK(BM_DrawTunnel);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return run_against_memcpy(argc, argv, {{"BM_TunnelFrame", "tunnel frame", 0}, {"BM_DrawTunnel", "DrawTunnel", 0}});
+}

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "calc3d.h"
+#include "engine3d/calc3d.h"
 
 namespace {
 

@@ -2,10 +2,11 @@
 
 #include <vector>
 
-#include "engine3d.h"
-#include "lighting.h"
-#include "palette_scale.h"
-#include "test_object.h"
+#include "engine3d/engine3d.h"
+#include "engine3d/lighting.h"
+#include "engine3d/palette_scale.h"
+#include "tests/engine3d/test_object.h"
+#include "tests/support/scoped_global.h"
 
 namespace {
 
@@ -17,19 +18,16 @@ protected:
     std::vector<light_type> light_list;
     lights_type lights{};
     camera_type camera{};
-    int saved_scale = 0;
+    const scoped_global<int> band_width{palette_scale, 63};
 
     void SetUp() override
     {
-        saved_scale = palette_scale;
-        palette_scale = 63;
         q1 = 0, q2 = 0, q3 = -3500;
         t.camera = {{0, 0, 2100}, {100, 0, 2100}, {0, 100, 2100}};
         t.face_normal_world[0] = {0, 0, -1024};
         t.faces[0].source_color = 64;
         set_lights({{0, 0, -2000, 0, 0, -2000, 0.0f, 1.0f}});
     }
-    void TearDown() override { palette_scale = saved_scale; }
 
     void set_lights(std::vector<light_type> list)
     {

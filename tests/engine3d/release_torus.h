@@ -2,7 +2,7 @@
 // a torus, but the tests must not leak under the leak checker.
 #pragma once
 
-#include "records3d.h"
+#include "engine3d/records3d.h"
 
 inline void release_torus(object_3d_type* torus)
 {

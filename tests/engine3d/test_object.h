@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "records3d.h"
+#include "engine3d/records3d.h"
 
 struct test_object {
     std::vector<point_3d> local, world, camera, normal_local, normal_world;

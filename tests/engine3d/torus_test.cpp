@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "3dobject.h"
-#include "release_torus.h"
+#include "engine3d/3dobject.h"
+#include "tests/engine3d/release_torus.h"
 
 namespace {
 

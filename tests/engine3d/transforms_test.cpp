@@ -2,9 +2,10 @@
 
 #include <vector>
 
-#include "engine3d.h"
-#include "screen.h"
-#include "test_object.h"
+#include "engine3d/engine3d.h"
+#include "engine3d/screen.h"
+#include "tests/engine3d/test_object.h"
+#include "tests/support/scoped_global.h"
 
 namespace {
 
@@ -81,8 +82,7 @@ TEST(Projection, Examples)
 TEST(DrawPoints, PlotsDepthColouredDotsInsideTheWindowOnly)
 {
     std::vector<uint8_t> buffer(64000, 0);
-    uint8_t* const saved = tempscreen;
-    tempscreen = buffer.data();
+    const scoped_global<uint8_t*> drawing_into{tempscreen, buffer.data()};
     test_object t(8, {});
     t.camera = {
         {0, 0, 2500},      // (160, 100), colour 2500 / 7 + 10 = 367 -> 111
@@ -96,7 +96,6 @@ TEST(DrawPoints, PlotsDepthColouredDotsInsideTheWindowOnly)
     };
     const std::vector<point_3d> before = t.camera;
     object_draw_points(&t.object);
-    tempscreen = saved;
 
     std::vector<uint8_t> want(64000, 0);
     want[100 * 320 + 160] = 111;

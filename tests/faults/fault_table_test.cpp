@@ -20,6 +20,7 @@
 #include "tests/faults/xvfb.h"
 #include "tests/framework/machine.h"
 #include "tests/host/kelvar_child.h"
+#include "tests/support/read_file.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ struct fault_case {
   int status;
   const char* says;  // on standard error; "" for nothing in particular
   // While the program runs (given its process id and folder), e.g. a signal.
-  std::function<void(const kelvar_child& c, const std::string& dir)> meanwhile = nullptr;
+  std::function<void(const child_process& c, const std::string& dir)> meanwhile = nullptr;
   // Afterwards: what it left in its folder.
   std::function<void(const std::string& dir, const program_run& r)> check = nullptr;
   long file_limit = 0;
@@ -51,13 +52,6 @@ struct fault_case {
 
 xvfb running_xvfb;
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -67,7 +61,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 // Waits (for a bounded while) until the file holds at least n lines.
 void wait_for_lines(const std::string& path, size_t n) {
-  for (int i = 0; i < 3000 && lines_of(slurp(path)).size() < n; ++i)
+  for (int i = 0; i < 3000 && lines_of(read_file(path)).size() < n; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
@@ -90,7 +84,7 @@ bool is_frame_name(const std::string& n) {
 // ends with the IEND chunk), and no temporary file is left. The number of
 // frames.
 size_t expect_consistent_dump(const std::string& dir) {
-  const std::vector<std::string> rows = lines_of(slurp(dir + "/frames.tsv"));
+  const std::vector<std::string> rows = lines_of(read_file(dir + "/frames.tsv"));
   EXPECT_FALSE(rows.empty());
   std::set<std::string> listed;
   for (size_t i = 1; i < rows.size(); ++i) listed.insert(rows[i].substr(rows[i].rfind('\t') + 1));
@@ -99,7 +93,7 @@ size_t expect_consistent_dump(const std::string& dir) {
     EXPECT_EQ(n.find(".part"), std::string::npos) << n;
     if (!is_frame_name(n)) continue;
     frames.insert(n);
-    const std::string png = slurp(dir + "/" + n);
+    const std::string png = read_file(dir + "/" + n);
     EXPECT_TRUE(png.size() > 12 && png.compare(png.size() - 8, 8, "IEND\xae\x42\x60\x82") == 0) << n;
   }
   EXPECT_EQ(frames, listed);
@@ -110,7 +104,7 @@ size_t expect_consistent_dump(const std::string& dir) {
 void wait_for_handler(pid_t pid, int sig) {
   const std::string status = "/proc/" + std::to_string(pid) + "/status";
   for (int i = 0; i < 3000; ++i) {
-    const std::string text = slurp(status);
+    const std::string text = read_file(status);
     const size_t at = text.find("SigCgt:");
     if (at != std::string::npos && (std::stoull(text.substr(at + 7), nullptr, 16) >> (sig - 1) & 1)) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -130,7 +124,7 @@ long least_memory_to_load() {
     const std::string dir = temp_dir();
     while (high - low > (1L << 20)) {
       const long mid = (low + high) / 2;
-      const program_run r = finish_kelvar(start_kelvar({"--help"}, dir, 0, mid));
+      const program_run r = finish_child(start_kelvar({"--help"}, dir, 0, mid));
       (r.status == 1 ? high : low) = mid;
     }
     return high;
@@ -181,18 +175,18 @@ const fault_case cases[] = {
     // holds only whole frames, all of them listed.
     {"SIGTERM during a frame dump",
      [](const std::string&) {}, {"--dump-frames", "d"}, 0, "kelvar: stopped by SIGTERM; the dump stopped after ",
-     [](const kelvar_child& c, const std::string& dir) { stop_with(c.pid, dir, SIGTERM); },
+     [](const child_process& c, const std::string& dir) { stop_with(c.pid, dir, SIGTERM); },
      [](const std::string& dir, const program_run& r) {
        const size_t n = expect_consistent_dump(dir + "/d");
        EXPECT_NE(r.err.find("after " + std::to_string(n) + " frames"), std::string::npos) << r.err;
      }},
     {"SIGINT during a frame dump",
      [](const std::string&) {}, {"--dump-frames", "d"}, 0, "kelvar: stopped by SIGINT; the dump stopped after ",
-     [](const kelvar_child& c, const std::string& dir) { stop_with(c.pid, dir, SIGINT); },
+     [](const child_process& c, const std::string& dir) { stop_with(c.pid, dir, SIGINT); },
      [](const std::string& dir, const program_run&) { expect_consistent_dump(dir + "/d"); }},
     {"SIGINT during a looping headless run",
      [](const std::string&) {}, {"--headless", "--loop"}, 0, "kelvar: stopped by SIGINT",
-     [](const kelvar_child& c, const std::string&) {
+     [](const child_process& c, const std::string&) {
        wait_for_handler(c.pid, SIGINT);
        kill(c.pid, SIGINT);
      }},
@@ -239,7 +233,7 @@ const fault_case cases[] = {
 
     {"two runs dumping into one folder",
      [](const std::string&) {}, {"--dump-frames", "d", "--loop"}, 0, "kelvar: stopped by SIGTERM",
-     [](const kelvar_child& c, const std::string& dir) {
+     [](const child_process& c, const std::string& dir) {
        wait_for_lines(dir + "/d/frames.tsv", 20);
        const program_run second = run_kelvar({"--dump-frames", "d"}, dir);
        kill(c.pid, SIGTERM);
@@ -258,7 +252,7 @@ const fault_case cases[] = {
     // The display: the X server going away, and one of 16 bits a pixel.
     {"X server killed mid-show",
      copy_all_data, {"--loop"}, 0, "kelvar: the display was lost (the X server connection closed); the show stopped",
-     [](const kelvar_child&, const std::string&) {
+     [](const child_process&, const std::string&) {
        EXPECT_TRUE(xvfb_wait_for_window(running_xvfb));
        xvfb_stop(&running_xvfb);
      },
@@ -266,7 +260,7 @@ const fault_case cases[] = {
      0, 0, 24},
     {"16-bit display",
      copy_all_data, {"--part", "tunnel", "--loop"}, 0, "kelvar: stopped by SIGTERM",
-     [](const kelvar_child& c, const std::string&) {
+     [](const child_process& c, const std::string&) {
        EXPECT_TRUE(xvfb_wait_for_picture(running_xvfb)) << "the window stayed black";
        kill(c.pid, SIGTERM);
      },
@@ -289,7 +283,7 @@ const fault_case cases[] = {
      [](const std::string& dir, const program_run& r) {
        EXPECT_NE(r.out.find("Thanks for watching!"), std::string::npos) << r.out;
        // At least 25 of the show's 29.6 seconds of 16-bit stereo, not all silence.
-       const std::string sound = slurp(dir + "/sound.raw");
+       const std::string sound = read_file(dir + "/sound.raw");
        EXPECT_GT(sound.size(), 25u * 48000 * 4);
        EXPECT_NE(sound.find_first_not_of('\0'), std::string::npos);
      },
@@ -318,9 +312,9 @@ TEST_P(Fault, EndsAsItShould) {
     if (const size_t at = setting.find('@'); at != std::string::npos) setting.replace(at, 1, dir);
     environment.push_back(setting);
   }
-  const kelvar_child child = start_kelvar(c.args, dir, c.file_limit, memory, running_xvfb.display, environment);
+  const child_process child = start_kelvar(c.args, dir, c.file_limit, memory, running_xvfb.display, environment);
   if (c.meanwhile) c.meanwhile(child, dir);
-  const program_run r = finish_kelvar(child);
+  const program_run r = finish_child(child);
   xvfb_stop(&running_xvfb);
   running_xvfb = {};
   if (c.status == ends_by_itself) {

@@ -1,21 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
 
 #include "tests/framework/machine.h"
+#include "tests/support/read_file.h"
 
 namespace {
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TEST(Program, HeadlessRunCompletesWithStatus1WithoutDisplayOrSound) {
   const program_run r = run_kelvar({"--headless"}, temp_dir());

@@ -10,7 +10,7 @@
 #include "framework/soundkit.h"
 #include "framework/vga.h"
 #include "tests/framework/machine.h"
-#include "xm_writer.h"
+#include "tools/music/xm_writer.h"
 
 namespace {
 

@@ -3,8 +3,6 @@
 #include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <libopenmpt/libopenmpt.h>
 
@@ -15,9 +13,7 @@ extern "C" {
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,17 +25,11 @@ extern "C" {
 #include "show/show.h"
 #include "tests/host/kelvar_child.h"
 #include "tests/host/media_file.h"
+#include "tests/support/read_file.h"
 
 namespace {
 
 const std::string data_dir = KELVAR_SOURCE_DIR "/data";
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Every name in dir, hidden ones too.
 std::vector<std::string> files_in(const std::string& dir) {
@@ -57,7 +47,7 @@ size_t lines_in(const std::string& s) { return static_cast<size_t>(std::count(s.
 // The show's music as the sound kit renders it under virtual time, refresh
 // by refresh from the first tick.
 std::vector<int16_t> lockstep_music(uint64_t refreshes) {
-  const std::string xm = slurp(data_dir + "/SCEESIK.XM");
+  const std::string xm = read_file(data_dir + "/SCEESIK.XM");
   openmpt_module* mod = openmpt_module_create_from_memory2(xm.data(), xm.size(), nullptr, nullptr, nullptr,
                                                            nullptr, nullptr, nullptr, nullptr);
   soundkit_mix_apply(mod);
@@ -98,11 +88,7 @@ void record_scanout(uint64_t) {
 
 std::vector<uint64_t> recorded_scanouts() {
   const std::string file = temp_dir() + "/scanouts";
-  std::fflush(stdout);
-  std::fflush(stderr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(data_dir.c_str()) != 0 || !std::freopen("/dev/null", "w", stdout)) _exit(99);
+  const program_run r = run_child(data_dir, [&] {
     fresh_machine();
     pc_set_display_hooks(record_scanout, nullptr);
     char name[] = "kelvar";
@@ -110,12 +96,10 @@ std::vector<uint64_t> recorded_scanouts() {
     const int status = demo_main(1, argv);
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(recorded.data()), static_cast<std::streamsize>(recorded.size() * 8));
-    _exit(status);
-  }
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 1);
-  const std::string bytes = slurp(file);
+    return status;
+  });
+  EXPECT_EQ(r.status, 1) << r.err;
+  const std::string bytes = read_file(file);
   std::vector<uint64_t> hashes(bytes.size() / 8);
   std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(hashes.size() * 8),
             reinterpret_cast<char*>(hashes.data()));
@@ -146,7 +130,7 @@ TEST(CaptureProgram, ALosslessCaptureIsTheShowScanOutForScanOutWithItsSound) {
   // Three captures of the same show at once, two at the display's rate and
   // one at 30 frames a second, while the show runs here recording its
   // scan-outs.
-  const kelvar_child runs[] = {
+  const child_process runs[] = {
       start_kelvar({"--capture", first, "--capture-size", "native"}, data_dir),
       start_kelvar({"--capture=" + second, "--capture-size=native"}, data_dir),
       start_kelvar({"--capture", thirty, "--capture-size", "native", "--capture-fps", "30"}, data_dir),
@@ -154,8 +138,8 @@ TEST(CaptureProgram, ALosslessCaptureIsTheShowScanOutForScanOutWithItsSound) {
   const std::vector<uint64_t> shown = recorded_scanouts();
   const uint64_t scanouts = shown.size();
   ASSERT_GT(scanouts, 600u);
-  for (const kelvar_child& c : runs) {
-    const program_run r = finish_kelvar(c);
+  for (const child_process& c : runs) {
+    const program_run r = finish_child(c);
     ASSERT_EQ(r.status, 1) << r.err;
     // Without a terminal the closing line is all a capture says.
     EXPECT_EQ(lines_in(r.err), 1u) << r.err;
@@ -225,13 +209,13 @@ TEST(CaptureProgram, EachFormatCarriesItsStreamsAtTheirRateSizeAndLength) {
   // A short show: no pictures to read, the torus part unpaced (it takes no
   // refreshes), a key that ends the tunnel at once; the music plays.
   const std::string dir = temp_dir();
-  std::ofstream(dir + "/SCEESIK.XM", std::ios::binary) << slurp(data_dir + "/SCEESIK.XM");
+  std::ofstream(dir + "/SCEESIK.XM", std::ios::binary) << read_file(data_dir + "/SCEESIK.XM");
   const format_case cases[] = {
       {"show.mp4", {"--capture-size", "320x240"}, "h264", "aac", 320, 240, 4.0 / 3, 25175000, 359200, 0, 0.03},
       {"show.webm", {"--capture-size", "native", "--capture-fps", "30"}, "vp9", "opus", 320, 200, 4.0 / 3, 30, 1, 0.008, 0.03},
       {"show.MKV", {"--capture-fps", "60", "--capture-size", "800x450"}, "ffv1", "flac", 800, 450, 16.0 / 9, 60, 1, 0, 0.002},
   };
-  std::vector<kelvar_child> runs;
+  std::vector<child_process> runs;
   for (const format_case& c : cases) {
     std::vector<std::string> args{"--unpaced", "--key-at", "1", "--capture", dir + "/" + c.file};
     args.insert(args.end(), c.options.begin(), c.options.end());
@@ -240,7 +224,7 @@ TEST(CaptureProgram, EachFormatCarriesItsStreamsAtTheirRateSizeAndLength) {
   for (size_t i = 0; i < runs.size(); ++i) {
     const format_case& c = cases[i];
     SCOPED_TRACE(c.file);
-    const program_run r = finish_kelvar(runs[i]);
+    const program_run r = finish_child(runs[i]);
     ASSERT_EQ(r.status, 1) << r.err;
     const media_file m = read_media(dir + "/" + c.file);
     ASSERT_EQ(m.error, "");
@@ -305,7 +289,7 @@ TEST(CaptureProgram, AFailedOrStoppedCaptureLeavesNoFileSaysWhyInOneLineAndEndsW
     if (std::string(c.name) == "a directory") {
       ASSERT_EQ(mkdir((out + "/dir.mkv").c_str(), 0777), 0);
     }
-    const kelvar_child child = start_kelvar(args, c.whole_show ? data_dir : temp_dir(), c.file_limit);
+    const child_process child = start_kelvar(args, c.whole_show ? data_dir : temp_dir(), c.file_limit);
     if (c.signal_after_start) {
       // Once the temporary file is there the capture is under way.
       for (int i = 0; i < 3000 && files_in(out).empty(); ++i)
@@ -313,7 +297,7 @@ TEST(CaptureProgram, AFailedOrStoppedCaptureLeavesNoFileSaysWhyInOneLineAndEndsW
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       kill(child.pid, c.signal_after_start);
     }
-    const program_run r = finish_kelvar(child);
+    const program_run r = finish_child(child);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(lines_in(r.err), 1u) << r.err;
     EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
@@ -324,7 +308,7 @@ TEST(CaptureProgram, AFailedOrStoppedCaptureLeavesNoFileSaysWhyInOneLineAndEndsW
 }
 
 TEST(CaptureProgram, HelpListsTheCaptureOptions) {
-  const program_run help = finish_kelvar(start_kelvar({"--help"}, temp_dir()));
+  const program_run help = finish_child(start_kelvar({"--help"}, temp_dir()));
   EXPECT_EQ(help.status, 1);
   for (const char* option : {"--capture FILE", "--capture-fps N", "--capture-size WxH", "--key-at N"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;

@@ -1,18 +1,12 @@
 #pragma once
 // Test helper: the built kelvar program run in the background, so several
-// runs can go at once and a run can be signalled while it works.
-
-#include <sys/types.h>
+// runs can go at once and a run can be signalled while it works; wait for
+// it with finish_child.
 
 #include <string>
 #include <vector>
 
 #include "tests/framework/machine.h"
-
-struct kelvar_child {
-  pid_t pid = -1;
-  std::string out_path, err_path;
-};
 
 // Starts kelvar with the arguments in dir, with no display and no terminal.
 // file_limit > 0: files it writes may not grow beyond that many bytes (a
@@ -21,9 +15,7 @@ struct kelvar_child {
 // display it opens its window on (with SDL's silent audio device, as there
 // may be no sound card). environment: NAME=value settings made last, so
 // they can also replace that audio device.
-kelvar_child start_kelvar(const std::vector<std::string>& args, const std::string& dir,
-                          long file_limit = 0, long memory_limit = 0,
-                          const std::string& display = "",
-                          const std::vector<std::string>& environment = {});
-// Waits for it to end.
-program_run finish_kelvar(const kelvar_child& c);
+child_process start_kelvar(const std::vector<std::string>& args, const std::string& dir,
+                           long file_limit = 0, long memory_limit = 0,
+                           const std::string& display = "",
+                           const std::vector<std::string>& environment = {});

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "file_formats.hpp"
+#include "tools/images/file_formats.hpp"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "file_formats.hpp"
-#include "generators.hpp"
-#include "picture_files.hpp"
+#include "tools/images/file_formats.hpp"
+#include "tools/images/generators.hpp"
+#include "tests/images/picture_files.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,7 @@
-#include "picture_files.hpp"
+#include "tests/images/picture_files.hpp"
+
+#include "framework/vga.h"
+#include "pictures/picture_part.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +9,6 @@
 #include <array>
 
 namespace {
-
-constexpr int shown_rows = 197;
 
 struct Counts {
     std::array<int, 256> used{};
@@ -17,10 +18,10 @@ struct Counts {
 Counts count(const std::vector<std::uint8_t>& dgf)
 {
     Counts counts;
-    for (int i = 0; i < 320 * 200; ++i) {
+    for (int i = 0; i < vga_bytes; ++i) {
         const int v = dgf[sci_pixels + static_cast<std::size_t>(i)];
         ++counts.used[v];
-        if (v != 0 && i < shown_rows * 320)
+        if (v != 0 && i < shown_rows * vga_width)
             ++counts.shown_non_zero;
     }
     return counts;
@@ -31,7 +32,7 @@ class PictureFile : public ::testing::TestWithParam<const char*> {};
 TEST_P(PictureFile, LayoutAndPalette)
 {
     const auto dgf = committed(std::string("data/") + GetParam());
-    ASSERT_EQ(dgf.size(), 10u + 768u + 64000u);
+    ASSERT_EQ(dgf.size(), 10u + 768u + vga_bytes);
     EXPECT_EQ(std::string(dgf.begin(), dgf.begin() + 4), "RIX3");
     EXPECT_EQ(le16(dgf, 4), 320);
     EXPECT_EQ(le16(dgf, 6), 200);
@@ -48,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(AllFive, PictureFile, ::testing::Values("1.dgf", "2.dgf
 TEST(GlowMask, BurnsOverMuchOfTheShownScreen)
 {
     const Counts counts = count(committed("data/1.dgf"));
-    EXPECT_GT(counts.shown_non_zero, 320 * shown_rows / 6);
-    EXPECT_LT(counts.shown_non_zero, 320 * shown_rows * 2 / 3);
+    EXPECT_GT(counts.shown_non_zero, vga_width * shown_rows / 6);
+    EXPECT_LT(counts.shown_non_zero, vga_width * shown_rows * 2 / 3);
 }
 
 TEST(StillPictures, UseMostOfTheirPalette)

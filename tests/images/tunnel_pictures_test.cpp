@@ -1,4 +1,4 @@
-#include "picture_files.hpp"
+#include "tests/images/picture_files.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "xm_writer.h"
+#include "tools/music/xm_writer.h"
 
 #include <gtest/gtest.h>
 #include <libopenmpt/libopenmpt.h>
@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "xm_render.h"
-#include "xmp_loader.h"
+#include "tools/music/xm_render.h"
+#include "tests/music/xmp_loader.h"
 
 namespace {
 

@@ -1,62 +1,53 @@
-// Replaces the global operator new so that one allocation can be made to
-// fail on demand.
+// The glow's work buffer: given back after the glow, nothing else taken
+// while it runs, and a message when there is no room for it. The counter's
+// replaced operator new counts and fails the allocations.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <new>
-#include <string>
+#include <array>
+#include <cstddef>
 
+#include "framework/pcclock.h"
 #include "pictures/picture_part.h"
 #include "tests/framework/machine.h"
-
-// The replacements below pair operator new with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-bool fail_next_allocation = false;
-
-void* allocate(std::size_t size) {
-  if (fail_next_allocation) {
-    fail_next_allocation = false;
-    return nullptr;
-  }
-  return std::malloc(size ? size : 1);
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (void* p = allocate(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/pictures/picture_files.h"
+#include "tests/support/allocation_counter.h"
 
 namespace {
 
-TEST(GlowAllocation, NoRoomForTheWorkBufferEndsTheProgramWithOneLine) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const std::string path = std::string(KELVAR_BINARY_DIR) + "/pictures_oom.txt";
-  EXPECT_EXIT(
-      {
-        if (!std::freopen(path.c_str(), "wb", stdout)) std::abort();
-        start_show_machine();
-        fail_next_allocation = true;
-        demo1("1.dgf", 200);
-        std::abort();
-      },
-      ::testing::ExitedWithCode(0), "");
-  std::ifstream out(path, std::ios::binary);
-  const std::string printed{std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>()};
-  EXPECT_EQ(printed, "Not enough memory for the glow...\r\n");
-  std::remove(path.c_str());
+// Allocations made by each scan-out of a glow, kept without allocating.
+std::array<long, 201> allocations_at;
+size_t scanouts_seen = 0;
+
+void note_allocations(uint64_t) {
+  if (scanouts_seen < allocations_at.size()) allocations_at[scanouts_seen] = allocation_count();
+  ++scanouts_seen;
+}
+
+TEST(GlowAllocation, TheGlowGivesItsBufferBackAndAllocatesNothingFrameByFrame) {
+  start_show_machine();
+  scratch_dir dir;
+  scanouts_seen = 0;
+  pc_set_display_hooks(note_allocations, nullptr);
+  const long held_before = blocks_held();
+  // No 1.dgf: the glow runs over an all-dark picture all the same.
+  demo1("1.dgf", 200);
+  EXPECT_EQ(blocks_held(), held_before);
+  tear_down_show();
+  // One scan-out before the first frame, then one after each frame.
+  ASSERT_EQ(scanouts_seen, 201u);
+  for (size_t i = 1; i < allocations_at.size(); ++i)
+    ASSERT_EQ(allocations_at[i], allocations_at[1]) << "frame " << i;
+}
+
+TEST(GlowAllocation, NoRoomForTheWorkBufferEndsTheProgramWithItsMessage) {
+  const program_run r = run_child(temp_dir(), [] {
+    start_show_machine();
+    fail_allocations_from(0);
+    demo1("1.dgf", 200);
+    return 2;
+  });
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "Not enough memory for the glow...\r\n");
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-// 64000 bytes from a 32-bit generator of the test's own (xorshift).
+#include "framework/vga.h"
+
+// A screen of bytes from a 32-bit generator of the test's own (xorshift).
 inline std::vector<uint8_t> noise(uint32_t seed, int shift) {
-  std::vector<uint8_t> v(64000);
+  std::vector<uint8_t> v(vga_bytes);
   for (uint8_t& b : v) {
     seed ^= seed << 13;
     seed ^= seed >> 17;
@@ -19,10 +21,10 @@ inline std::vector<uint8_t> noise(uint32_t seed, int shift) {
 
 struct reference_glow {
   uint32_t state = 20;
-  std::vector<uint8_t> heat = std::vector<uint8_t>(64000, 0);
+  std::vector<uint8_t> heat = std::vector<uint8_t>(vga_bytes, 0);
 
   void feed(const uint8_t* picture) {
-    for (int i = 0; i < 64000; ++i) {
+    for (int i = 0; i < vga_bytes; ++i) {
       if (picture[i] == 0) continue;
       state = state * 1103515245u + 12345u;
       const int value = static_cast<int>((state >> 16) & 0x7FFF);

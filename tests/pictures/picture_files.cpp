@@ -7,7 +7,7 @@
 #include "tests/framework/machine.h"
 
 dgf_picture test_picture(int k) {
-  dgf_picture p{std::vector<uint8_t>(768), std::vector<uint8_t>(64000)};
+  dgf_picture p{std::vector<uint8_t>(768), std::vector<uint8_t>(vga_bytes)};
   for (size_t i = 0; i < p.palette.size(); ++i) p.palette[i] = static_cast<uint8_t>(i * (2 * k + 3) + 40 * k);
   p.palette[765] = 1;
   p.palette[766] = 2;
@@ -29,7 +29,7 @@ void write_dgf(const std::string& path, const dgf_picture& p, size_t bytes) {
 dgf_picture read_dgf(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  dgf_picture p{std::vector<uint8_t>(768), std::vector<uint8_t>(64000)};
+  dgf_picture p{std::vector<uint8_t>(768), std::vector<uint8_t>(vga_bytes)};
   if (file.size() < dgf_file_bytes) return p;
   std::copy(file.begin() + 10, file.begin() + 778, p.palette.begin());
   std::copy(file.begin() + 778, file.begin() + 64778, p.pixels.begin());

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "framework/vga.h"
+
 struct dgf_picture {
   std::vector<uint8_t> palette;  // 768 bytes: red, green, blue per entry
-  std::vector<uint8_t> pixels;   // 64000 bytes
+  std::vector<uint8_t> pixels;   // vga_bytes bytes
 };
 
-inline constexpr size_t dgf_file_bytes = 10 + 768 + 64000;
+inline constexpr size_t dgf_file_bytes = 10 + 768 + vga_bytes;
 
 // A picture of its own for each k: every pixel, every palette byte (full
 // 8-bit values, which the DAC cuts to 6 bits) differs between pictures,

@@ -39,7 +39,7 @@ struct seen {
 // own first retrace, 200 glow frames, then 151 retraces of each still.
 std::vector<seen> expected_run(const dgf_picture* const (&files)[5]) {
   std::vector<seen> run;
-  std::vector<uint8_t> pixels(64000, 0);
+  std::vector<uint8_t> pixels(vga_bytes, 0);
   uint64_t colours = hash_of(glow_colours());
   run.push_back({shown_hash(pixels), colours});
   run.push_back({shown_hash(pixels), colours});
@@ -73,7 +73,7 @@ class PicturePart : public ::testing::Test {
     start_show_machine();
     std::memset(pic, 0, sizeof pic);  // as at program start
     // Rows the part never draws: marked, to see that they stay so.
-    std::memset(vga_memory() + 197 * 320, 0x5A, 3 * 320);
+    std::memset(vga_memory() + bytestocopy, 0x5A, vga_bytes - bytestocopy);
     log_scanouts();
   }
   void TearDown() override { tear_down_show(); }
@@ -94,7 +94,7 @@ class PicturePart : public ::testing::Test {
       ASSERT_EQ(s.bottom, bottom) << "retrace " << i + 1;
     }
     const uint8_t* screen = vga_memory();
-    EXPECT_EQ(std::vector<uint8_t>(screen, screen + 64000), std::vector<uint8_t>(64000, 0));
+    EXPECT_EQ(std::vector<uint8_t>(screen, screen + vga_bytes), std::vector<uint8_t>(vga_bytes, 0));
   }
 };
 

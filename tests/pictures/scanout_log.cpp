@@ -2,6 +2,7 @@
 
 #include "framework/pcclock.h"
 #include "framework/vga.h"
+#include "pictures/picture_part.h"
 
 namespace {
 
@@ -9,8 +10,8 @@ std::vector<scanout> entries;
 
 void keep(uint64_t) {
   const uint8_t* screen = vga_memory();
-  entries.push_back({vga_label_part(), vga_label_step(), hash_of(screen, 197 * 320),
-                 hash_of(screen + 197 * 320, 3 * 320), hash_of(&vga_dac()[0].r, 768)});
+  entries.push_back({vga_label_part(), vga_label_step(), hash_of(screen, bytestocopy),
+                 hash_of(screen + bytestocopy, vga_bytes - bytestocopy), hash_of(&vga_dac()[0].r, 768)});
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "pictures/picture_part.h"
+
 struct scanout {
   std::string part;
   uint32_t step;
@@ -21,4 +23,4 @@ const std::vector<scanout>& scanouts();
 uint64_t hash_of(const uint8_t* bytes, size_t n);
 inline uint64_t hash_of(const std::vector<uint8_t>& v) { return hash_of(v.data(), v.size()); }
 // Rows 0-196 of a 320x200 image.
-inline uint64_t shown_hash(const std::vector<uint8_t>& image) { return hash_of(image.data(), 197 * 320); }
+inline uint64_t shown_hash(const std::vector<uint8_t>& image) { return hash_of(image.data(), bytestocopy); }

@@ -17,7 +17,7 @@ class StillPicture : public ::testing::Test {
  protected:
   void SetUp() override {
     start_show_machine();
-    std::memset(vga_memory() + 197 * 320, 0x5A, 3 * 320);
+    std::memset(vga_memory() + bytestocopy, 0x5A, vga_bytes - bytestocopy);
   }
   void TearDown() override { tear_down_show(); }
 
@@ -47,7 +47,7 @@ class StillPicture : public ::testing::Test {
       ASSERT_EQ(s.colours, hash_of(colours)) << file << " retrace " << i + 1;
       ASSERT_EQ(s.bottom, bottom) << file << " retrace " << i + 1;
     }
-    EXPECT_EQ(std::vector<uint8_t>(pic, pic + 64000), image) << file;
+    EXPECT_EQ(std::vector<uint8_t>(pic, pic + vga_bytes), image) << file;
     EXPECT_EQ(colour_table(), colours) << file;
   }
 };

@@ -3,9 +3,10 @@
 #include <utility>
 #include <vector>
 
-#include "clip.h"
-#include "polygon.h"
-#include "screen.h"
+#include "raster/clip.h"
+#include "raster/polygon.h"
+#include "engine3d/screen.h"
+#include "tests/support/scoped_global.h"
 
 namespace {
 
@@ -104,11 +105,10 @@ TEST(Clip, PhongCarriesNormalsAndSourceColour)
 
 TEST(Clip, FollowsTheWindow)
 {
-    const graphstruct saved = graph;
+    const scoped_global<graphstruct> kept_window{graph};
     graph.minx = 100, graph.maxx = 200, graph.miny = 50, graph.maxy = 60;
     load({{90, 55}, {210, 55}, {150, 70}});
     clip_fpoly();
-    graph = saved;
     EXPECT_EQ(current(), (outline{{111, 60}, {100, 57}, {100, 55}, {200, 55}, {200, 57}, {188, 60}}));
 }
 

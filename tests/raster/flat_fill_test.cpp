@@ -1,7 +1,8 @@
 #include <algorithm>
 #include <array>
 
-#include "guarded_screen.h"
+#include "tests/raster/guarded_screen.h"
+#include "tests/support/scoped_global.h"
 
 namespace {
 
@@ -88,12 +89,10 @@ TEST_F(FlatFill, TopVertexIsTheLowestNumberedOfSmallestY)
 TEST_F(FlatFill, WritesOnlyTempscreen)
 {
     std::vector<uint8_t> display(64000, 0);
-    uint8_t* const saved_screen = screen;
-    screen = display.data();
+    const scoped_global<uint8_t*> shown_from{screen, display.data()};
     load({{0, 0}, {319, 0}, {319, 199}, {0, 199}});
     polygon.color = 7;
     fill_fpoly();
-    screen = saved_screen;
     EXPECT_EQ(std::count(display.begin(), display.end(), 0), 64000);
     EXPECT_EQ(covered(), 64000u);
     EXPECT_TRUE(guards_intact());

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "guarded_screen.h"
+#include "tests/raster/guarded_screen.h"
 
 namespace {
 

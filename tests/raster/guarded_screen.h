@@ -1,5 +1,6 @@
 // An off-screen buffer for the fillers with guard bytes before and after
 // it; tempscreen and graph are restored when the fixture goes away.
+// LitScreen adds what the lit fills read: lights, and the band width.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,30 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "polygon.h"
-#include "screen.h"
+#include "engine3d/palette_scale.h"
+#include "raster/polygon.h"
+#include "engine3d/screen.h"
+#include "tests/support/scoped_global.h"
 
 class GuardedScreen : public ::testing::Test {
 protected:
     static constexpr size_t kGuard = 4 * 320;
     static constexpr uint8_t kGuardByte = 0xA5;
-    std::vector<uint8_t> memory;
-    graphstruct saved_graph{};
-    uint8_t* saved_tempscreen = nullptr;
+    std::vector<uint8_t> memory = std::vector<uint8_t>(kGuard + 64000 + kGuard, kGuardByte);
+    const scoped_global<uint8_t*> drawing_into{tempscreen, memory.data() + kGuard};
+    const scoped_global<graphstruct> kept_window{graph};
 
-    void SetUp() override
-    {
-        saved_graph = graph;
-        saved_tempscreen = tempscreen;
-        memory.assign(kGuard + 64000 + kGuard, kGuardByte);
-        clear(0);
-        tempscreen = memory.data() + kGuard;
-    }
-    void TearDown() override
-    {
-        graph = saved_graph;
-        tempscreen = saved_tempscreen;
-    }
+    GuardedScreen() { clear(0); }
 
     void clear(uint8_t value) { std::memset(memory.data() + kGuard, value, 64000); }
     uint8_t pixel(int x, int y) const { return memory[kGuard + y * 320 + x]; }
@@ -86,4 +77,14 @@ protected:
             n += memory[kGuard + i] != 0;
         return n;
     }
+};
+
+// palette_scale 63, so a lit pixel takes its face's band start plus up to
+// 63, and the lights of the test's choosing.
+class LitScreen : public GuardedScreen {
+protected:
+    const scoped_global<int> band_width{palette_scale, 63};
+    std::vector<light_type> light_list;
+
+    lights_type lights() { return {light_list.data(), static_cast<uint8_t>(light_list.size())}; }
 };

@@ -1,31 +1,18 @@
 #include <vector>
 
-#include "guarded_screen.h"
-#include "palette_scale.h"
+#include "tests/raster/guarded_screen.h"
 
 namespace {
 
 // One light along +z, palette_scale 63, the band starting at 64.
-class PhongFill : public GuardedScreen {
+class PhongFill : public LitScreen {
 protected:
-    std::vector<light_type> light_list;
-    int saved_scale = 0;
-
     void SetUp() override
     {
-        GuardedScreen::SetUp();
-        saved_scale = palette_scale;
-        palette_scale = 63;
         polygon.source_color = 64;
         light_list = {{0, 0, 0, 0, 0, 2000, 0.0f, 1.0f}};
         clear(kBackground);
     }
-    void TearDown() override
-    {
-        palette_scale = saved_scale;
-        GuardedScreen::TearDown();
-    }
-    lights_type lights() { return {light_list.data(), static_cast<uint8_t>(light_list.size())}; }
 
     // A two-row strip from column 0 to `width` whose left end has normal a
     // and right end normal b.

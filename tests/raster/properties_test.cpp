@@ -2,9 +2,8 @@
 #include <random>
 #include <vector>
 
-#include "clip.h"
-#include "guarded_screen.h"
-#include "palette_scale.h"
+#include "raster/clip.h"
+#include "tests/raster/guarded_screen.h"
 
 namespace {
 
@@ -41,27 +40,16 @@ std::vector<pt> convex_hull(std::vector<pt> p)
     return h;
 }
 
-class Properties : public GuardedScreen {
+class Properties : public LitScreen {
 protected:
     std::mt19937 rng{20240601};
-    std::vector<light_type> light_list;
-    int saved_scale = 0;
 
     void SetUp() override
     {
-        GuardedScreen::SetUp();
-        saved_scale = palette_scale;
-        palette_scale = 63;
         light_list = {{0, 0, 0, 300, -500, 2000, 0, 0.7f}, {0, 0, 0, -1000, 200, 400, 0, 0.6f}};
-    }
-    void TearDown() override
-    {
-        palette_scale = saved_scale;
-        GuardedScreen::TearDown();
     }
 
     int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
-    lights_type lights() { return {light_list.data(), static_cast<uint8_t>(light_list.size())}; }
 
     bool untouched(size_t from, size_t to) const
     {
@@ -156,12 +144,14 @@ protected:
 
 TEST_F(Properties, FillersCoverTheSamePixelsInBothWindings)
 {
+    int drawn = 0;
     for (int trial = 0; trial < 300; ++trial) {
         const std::vector<pt> outline = random_convex();
         load_outline(outline, false, 0);
         random_attributes();
         const polygonstruct attributes = polygon;
         const std::vector<bool> flat = coverage(0);
+        drawn += std::count(flat.begin(), flat.end(), true) > 0;
         for (bool reverse : {false, true}) {
             const size_t start = static_cast<size_t>(uniform(0, static_cast<int>(outline.size()) - 1));
             load_outline(outline, reverse, start);
@@ -181,10 +171,15 @@ TEST_F(Properties, FillersCoverTheSamePixelsInBothWindings)
         }
         ASSERT_TRUE(guards_intact());
     }
+    // Fills that drew nothing would agree on every trial.
+    EXPECT_GT(drawn, 250);
 }
 
 TEST_F(Properties, GouraudColoursStayBetweenTheVertexColours)
 {
+    // A fill that drew nothing would pass, so the pixels checked are
+    // counted: over a thousand a trial on average.
+    long checked = 0;
     for (int trial = 0; trial < 300; ++trial) {
         load_outline(random_convex(), trial % 2 == 1, 0);
         random_attributes();
@@ -195,10 +190,12 @@ TEST_F(Properties, GouraudColoursStayBetweenTheVertexColours)
         for (size_t i = 0; i < 64000; ++i) {
             if (!mask[i])
                 continue;
+            ++checked;
             ASSERT_GE(colours[i], lowest) << "trial " << trial << " pixel " << i;
             ASSERT_LE(colours[i], highest) << "trial " << trial << " pixel " << i;
         }
     }
+    EXPECT_GT(checked, 300L * 1000);
 }
 
 TEST_F(Properties, ClipThenFillStaysInsideTheWindow)

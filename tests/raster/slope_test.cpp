@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "scan_convert.h"
+#include "raster/scan_convert.h"
 
 namespace {
 

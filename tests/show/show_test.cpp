@@ -6,8 +6,8 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +17,7 @@
 #include "framework/vga.h"
 #include "show/show.h"
 #include "tests/framework/machine.h"
+#include "tests/support/read_file.h"
 
 namespace {
 
@@ -147,6 +148,8 @@ TEST(Show, TheTorusPartStartsOnACleanScreenAndEndsInAFlash) {
 
 TEST(Show, KeysInTheFirstTwoPartsShortenNeitherAndEndTheTunnelAtOnce) {
   const show_run& whole = whole_show();
+  // Compared with an empty run, any run would look the same.
+  ASSERT_EQ(whole.scans.size(), 806u + 670u + 600u);
   for (uint64_t tick : {5ull, 400ull, 806ull + 300ull}) {
     const show_run run = run_show({tick});
     EXPECT_EQ(run.status, 1) << "key at " << tick;
@@ -189,13 +192,6 @@ TEST(Show, InALoopEveryRoundIsTheFirstAgain) {
   const uint64_t key = 806 + 670 + 100;
   const show_run keyed = run_show({key}, show_part::pictures, true);
   EXPECT_EQ(of_part(keyed.scans, "tunnel").size(), 100u + 600u);
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 std::vector<std::string> files_in(const std::string& dir) {

@@ -5,12 +5,13 @@
 #include <deque>
 #include <vector>
 
-#include "3dobject.h"
-#include "clip.h"
-#include "diffuse.h"
-#include "polygon.h"
-#include "screen.h"
+#include "engine3d/3dobject.h"
+#include "raster/clip.h"
+#include "engine3d/diffuse.h"
+#include "raster/polygon.h"
+#include "engine3d/screen.h"
 #include "tests/engine3d/release_torus.h"
+#include "tests/support/scoped_global.h"
 #include "torus/depth_sort.h"
 #include "torus/face_list.h"
 
@@ -30,22 +31,16 @@ int32_t depth(const face_3d* f) { return f->z; }
 class FaceList : public ::testing::Test {
 protected:
     std::vector<uint8_t> frame = std::vector<uint8_t>(64000);
-    uint8_t* saved_tempscreen = nullptr;
+    const scoped_global<uint8_t*> drawing_into{tempscreen, frame.data()};
     std::deque<face_3d> records;
     std::deque<point_3d> points;
     std::deque<std::vector<face_3d*>> face_arrays;
     light_type light = {0, 0, 0, 300, -500, 2000, 0.0f, 1.0f};
     lights_type lights = {&light, 1};
 
-    void SetUp() override
-    {
-        saved_tempscreen = tempscreen;
-        tempscreen = frame.data();
-        update_light_lengths(lights);
-    }
+    void SetUp() override { update_light_lengths(lights); }
     void TearDown() override
     {
-        tempscreen = saved_tempscreen;
         for (object_3d_type& o : object_e3d)
             o = {};
     }
@@ -92,8 +87,7 @@ protected:
     static std::vector<uint8_t> drawn_alone(triangle t, Clip clip, Fill fill)
     {
         std::vector<uint8_t> picture(64000);
-        uint8_t* const saved = tempscreen;
-        tempscreen = picture.data();
+        const scoped_global<uint8_t*> drawing_alone_into{tempscreen, picture.data()};
         for (int k = 0; k < 3; ++k) {
             polygon.x[k] = t.x[k];
             polygon.y[k] = t.y[k];
@@ -102,7 +96,6 @@ protected:
         clip();
         if (polygon.vertices)
             fill();
-        tempscreen = saved;
         return picture;
     }
     static std::vector<uint8_t> flat_alone(triangle t, uint8_t color)
@@ -280,7 +273,7 @@ class ObjectPipeline : public ::testing::Test {
 protected:
     object_3d_type torus{};
     std::vector<uint8_t> frame = std::vector<uint8_t>(64000);
-    uint8_t* saved_tempscreen = nullptr;
+    const scoped_global<uint8_t*> drawing_into{tempscreen, frame.data()};
     camera_type camera{};
     light_type light = {0, 0, -2000, 0, 0, -2000, 0.0f, 1.0f};
     lights_type lights = {&light, 1};
@@ -292,16 +285,10 @@ protected:
         torus.xang = 30;
         torus.yang = 20;
         camera.z = -2500;
-        saved_tempscreen = tempscreen;
-        tempscreen = frame.data();
         for (uint32_t i = 0; i < torus.num_polygons; ++i)
             torus.face[i]->shade = 9;
     }
-    void TearDown() override
-    {
-        tempscreen = saved_tempscreen;
-        release_torus(&torus);
-    }
+    void TearDown() override { release_torus(&torus); }
     // The camera-space vertices as bytes, to compare whole arrays.
     std::vector<uint8_t> camera_vertices() const
     {

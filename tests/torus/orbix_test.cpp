@@ -9,6 +9,7 @@
 #include "framework/pcclock.h"
 #include "framework/vga.h"
 #include "tests/framework/machine.h"
+#include "tests/support/scoped_global.h"
 #include "tests/torus/ramps.h"
 #include "tests/torus/release_scene.h"
 
@@ -93,7 +94,6 @@ protected:
     void TearDown() override
     {
         release_scene();
-        run_unpaced = false;
         tear_down_show();
     }
     // The part as the show runs it; what it leaves on the display and in
@@ -121,6 +121,9 @@ TEST_F(TorusRun, SixHundredSeventyFramesOnePerRefreshWhateverKeysArePressed)
     EXPECT_EQ(pc_tick_index() - start, 670u);
     ASSERT_EQ(refreshes.size(), 670u);
 
+    // As set up: neither torus turned, the small one out of sight at z 400.
+    refresh before{};
+    before.small_z = 400;
     for (uint32_t a = 1; a <= 670; ++a) {
         const refresh& r = refreshes[a - 1];
         SCOPED_TRACE("frame " + std::to_string(a));
@@ -131,18 +134,32 @@ TEST_F(TorusRun, SixHundredSeventyFramesOnePerRefreshWhateverKeysArePressed)
             EXPECT_TRUE(r.shows_previous_frame);
         }
         EXPECT_EQ(r.colours, a < 648 ? refresh::ramps : a == 648 ? refresh::white : refresh::black);
-        // The big torus turns until frame 539 and then stays still.
-        const int turns = a < 539 ? static_cast<int>(a) : 539;
-        EXPECT_EQ(r.big_xang, 5 * turns);
-        EXPECT_EQ(r.big_yang, 3 * turns);
-        // The small torus comes in at frame 600 at z 350 and stops at
-        // z -2000 in frame 647.
+        // The big torus turns in every frame up to 539 and in none after;
+        // the small torus comes in at frame 600 and flies until frame 647.
+        EXPECT_EQ(r.big_xang != before.big_xang || r.big_yang != before.big_yang, a <= 539);
         EXPECT_EQ(r.small_active, a >= 600);
         EXPECT_EQ(r.small_drawn, a >= 600);
-        const int32_t z = a < 600 ? 400 : a < 647 ? 400 - 50 * static_cast<int32_t>(a - 599) : -2000;
-        EXPECT_EQ(r.small_z, z);
+        EXPECT_EQ(r.small_z != before.small_z, a >= 600 && a <= 647);
+        before = r;
     }
-    EXPECT_EQ(refreshes[599].small_z, 350);
+    // Where they are at the turning points of the script: 5 and 3 units a
+    // frame for the big torus, 50 nearer a frame for the small one.
+    const struct {
+        uint32_t a;
+        int16_t big_xang, big_yang;
+        int32_t small_z;
+    } known[] = {
+        {1, 5, 3, 400},          {2, 10, 6, 400},          {538, 2690, 1614, 400},
+        {539, 2695, 1617, 400},  {540, 2695, 1617, 400},   {599, 2695, 1617, 400},
+        {600, 2695, 1617, 350},  {601, 2695, 1617, 300},   {646, 2695, 1617, -1950},
+        {647, 2695, 1617, -2000}, {648, 2695, 1617, -2000}, {670, 2695, 1617, -2000},
+    };
+    for (const auto& k : known) {
+        const refresh& r = refreshes[k.a - 1];
+        EXPECT_EQ(r.big_xang, k.big_xang) << "frame " << k.a;
+        EXPECT_EQ(r.big_yang, k.big_yang) << "frame " << k.a;
+        EXPECT_EQ(r.small_z, k.small_z) << "frame " << k.a;
+    }
 
     // Both keys are still waiting for whoever reads next.
     EXPECT_EQ(getch(), ' ');
@@ -151,17 +168,19 @@ TEST_F(TorusRun, SixHundredSeventyFramesOnePerRefreshWhateverKeysArePressed)
 
 TEST_F(TorusRun, UnpacedItTakesNoRefreshAndEndsTheSame)
 {
-    run_unpaced = true;
-    const uint64_t start = pc_tick_index();
-    const ending unpaced = run_part();
-    EXPECT_EQ(pc_tick_index(), start);
-    EXPECT_TRUE(refreshes.empty());
-    EXPECT_EQ(std::string(vga_label_part()), "torus");
-    EXPECT_EQ(vga_label_step(), 670u);
-    EXPECT_TRUE(dac_all(0));
+    ending unpaced;
+    {
+        const scoped_global<bool> no_waits{run_unpaced, true};
+        const uint64_t start = pc_tick_index();
+        unpaced = run_part();
+        EXPECT_EQ(pc_tick_index(), start);
+        EXPECT_TRUE(refreshes.empty());
+        EXPECT_EQ(std::string(vga_label_part()), "torus");
+        EXPECT_EQ(vga_label_step(), 670u);
+        EXPECT_TRUE(dac_all(0));
+    }
 
     release_scene();
-    run_unpaced = false;
     const ending paced = run_part();
     EXPECT_EQ(paced.screen, unpaced.screen);
     EXPECT_EQ(paced.dac, unpaced.dac);

@@ -79,19 +79,30 @@ TEST(ExpPalettes, ARampOfAnyLengthSpansTheSameCurveFromItsStartIndex)
 
 TEST(FadePalette, WritesTheStoredEntriesScaledAndTruncated)
 {
+    // Component i of the stored palette is 7 i mod 64: entry 10 holds
+    // 18 25 32, entry 12 holds 60 3 10.
     std::vector<uint8_t> stored(768);
     for (int i = 0; i < 768; ++i)
         stored[i] = static_cast<uint8_t>((i * 7) % 64);
+    std::vector<vga_rgb> as_stored(256);
+    for (int k = 0; k < 256; ++k)
+        as_stored[k] = {stored[3 * k], stored[3 * k + 1], stored[3 * k + 2]};
+    const std::vector<vga_rgb> black(256, {0, 0, 0});
     const struct {
+        const char* what;
         uint8_t fcolor, tcolor;
         uint16_t speed, j;
+        std::vector<vga_rgb> written;  // entries fcolor to tcolor
     } cases[] = {
-        {0, 255, 1000, 1},  // the show's fade: every component to 0
-        {0, 255, 64, 64},   // full step: the stored palette itself
-        {0, 255, 64, 0},    // step 0: black
-        {10, 20, 3, 2},     // two thirds, truncated, a part of the table only
-        {250, 255, 5, 4},   // up to the last index, where the loop must stop
-        {7, 7, 2, 1},       // a single entry
+        {"the show's fade: every component to 0", 0, 255, 1000, 1, black},
+        {"full step: the stored palette itself", 0, 255, 64, 64, as_stored},
+        {"step 0: black", 0, 255, 64, 0, black},
+        {"two thirds, truncated, a part of the table only", 10, 20, 3, 2,
+         {{12, 16, 21}, {26, 30, 35}, {40, 2, 6}, {11, 16, 20}, {25, 30, 34}, {39, 1, 6},
+          {10, 15, 20}, {24, 29, 34}, {38, 0, 5}, {10, 14, 19}, {24, 28, 33}}},
+        {"up to the last index, where the loop must stop", 250, 255, 5, 4,
+         {{1, 7, 12}, {18, 24, 29}, {35, 40, 46}, {0, 6, 12}, {17, 23, 28}, {34, 40, 45}}},
+        {"a single entry", 7, 7, 2, 1, {{9, 13, 16}}},
     };
     for (const auto& c : cases) {
         vga_reset();
@@ -99,13 +110,9 @@ TEST(FadePalette, WritesTheStoredEntriesScaledAndTruncated)
         set_fadepalette(c.fcolor, c.tcolor, c.speed, c.j, stored.data());
         const std::vector<vga_rgb> got = dac_copy();
         for (int k = 0; k < 256; ++k) {
-            vga_rgb want = {50, 50, 50};
-            if (k >= c.fcolor && k <= c.tcolor)
-                want = {static_cast<uint8_t>(stored[3 * k] * c.j / c.speed),
-                        static_cast<uint8_t>(stored[3 * k + 1] * c.j / c.speed),
-                        static_cast<uint8_t>(stored[3 * k + 2] * c.j / c.speed)};
-            ASSERT_TRUE(same(got[k], want)) << "fade " << int(c.fcolor) << "-" << int(c.tcolor) << " "
-                                            << c.j << "/" << c.speed << " index " << k;
+            const bool faded = k >= c.fcolor && k <= c.tcolor;
+            const vga_rgb want = faded ? c.written[k - c.fcolor] : vga_rgb{50, 50, 50};
+            ASSERT_TRUE(same(got[k], want)) << c.what << ", index " << k;
         }
     }
     // 63 * 2 / 3 = 42 and 1 * 2 / 3 = 0: the division truncates.
@@ -114,6 +121,27 @@ TEST(FadePalette, WritesTheStoredEntriesScaledAndTruncated)
     set_fadepalette(12, 12, 3, 2, stored.data());
     EXPECT_EQ(vga_dac()[12].r, 42);
     EXPECT_EQ(vga_dac()[12].g, 0);
+}
+
+TEST(FadePalette, StepByStepEveryComponentRisesFromBlackToItsStoredValue)
+{
+    std::vector<uint8_t> stored(768);
+    for (int i = 0; i < 768; ++i)
+        stored[i] = static_cast<uint8_t>((i * 37 + 11) % 64);
+    std::vector<uint8_t> previous(768, 0);
+    for (uint16_t j = 0; j <= 64; ++j) {
+        set_fadepalette(0, 255, 64, j, stored.data());
+        const auto* dac = reinterpret_cast<const uint8_t*>(vga_dac());
+        for (int i = 0; i < 768; ++i) {
+            ASSERT_GE(dac[i], previous[i]) << "step " << j << ", component " << i;
+            ASSERT_LE(dac[i], stored[i]) << "step " << j << ", component " << i;
+            if (j == 0) {
+                ASSERT_EQ(dac[i], 0) << "component " << i;
+            }
+        }
+        previous.assign(dac, dac + 768);
+    }
+    EXPECT_EQ(previous, stored);
 }
 
 TEST(FadePalette, ALastIndexBelowTheFirstWritesOnlyTheStartIndex)

@@ -2,7 +2,7 @@
 // scene again without leaking; the show itself never releases it.
 #pragma once
 
-#include "screen.h"
+#include "engine3d/screen.h"
 #include "tests/engine3d/release_torus.h"
 #include "torus/face_list.h"
 #include "torus/orbix.h"

@@ -8,8 +8,9 @@
 #include <cstring>
 #include <map>
 
-#include "engine3d.h"
+#include "engine3d/engine3d.h"
 #include "framework/demo.h"
+#include "tests/support/scoped_global.h"
 #include "tests/torus/release_scene.h"
 
 namespace {
@@ -106,7 +107,7 @@ const std::map<uint32_t, frame_hashes> expected = {
 
 TEST(TorusFrames, GeometryAndPixelsMatchTheRecordedFrames)
 {
-    run_unpaced = true;
+    const scoped_global<bool> unpaced{run_unpaced, true};
     orbix_setup();
     for (uint32_t a = 1; a <= 656; ++a) {
         orbix_step(a);
@@ -128,7 +129,6 @@ TEST(TorusFrames, GeometryAndPixelsMatchTheRecordedFrames)
                           << got.pixels << "}},";
     }
     release_scene();
-    run_unpaced = false;
 }
 
 } // namespace

@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "framework/demo.h"
+#include "framework/vga.h"
 #include "tests/framework/machine.h"
 #include "tunnel/tunnel.h"
 
 namespace {
 
-uint8_t texel(int row, int column) { return TUNNLE[tunnle_texels + (row & 255) * 256 + (column & 255)]; }
+uint8_t texel(int row, int column) { return TUNNLE[texture_texels_at + (row & 255) * 256 + (column & 255)]; }
 
 class Renderer : public ::testing::Test {
  protected:
@@ -21,7 +22,7 @@ class Renderer : public ::testing::Test {
 };
 
 TEST_F(Renderer, TheTextureIsLinkedInWhole) {
-  ASSERT_GE(TUNNLE_size, tunnle_texels + 65536);
+  ASSERT_GE(TUNNLE_size, texture_texels_at + 65536);
 }
 
 TEST_F(Renderer, EachCellShowsItsDepthRowAndDoubledAngleColumnMovedByTheOffsets) {
@@ -66,7 +67,7 @@ TEST_F(Renderer, CopyToTheScreenAtAnyPosition) {
       {64, 10, 256, 0},
   };
   for (const auto& c : cases) {
-    std::memset(tscr, 0xEE, 64000);
+    std::memset(tscr, 0xEE, vga_bytes);
     ts2tscr(c.x, c.y);
     for (int row = 0; row < 200; ++row) {
       const int window_row = row - c.y;

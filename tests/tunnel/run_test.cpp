@@ -8,6 +8,7 @@
 #include "framework/pcclock.h"
 #include "framework/vga.h"
 #include "tests/framework/machine.h"
+#include "tunnel/colours.h"
 #include "tunnel/tunnel.h"
 
 namespace {
@@ -74,7 +75,7 @@ class TunnelRun : public ::testing::Test {
   static std::vector<uint8_t> frame(int fc) {
     const uint8_t T = phase_at(fc);
     const int add = fc < 300 ? -1 : 1;
-    std::vector<uint8_t> screen(64000);
+    std::vector<uint8_t> screen(vga_bytes);
     static uint8_t window[65536];
     DrawTunnel(add * T * 4, T);
     std::memcpy(window, ts, sizeof window);
@@ -82,18 +83,18 @@ class TunnelRun : public ::testing::Test {
     for (int row = 0; row < 200; ++row) {
       std::memcpy(&screen[row * 320], window + (row + 25) * 256, 256);
       for (int col = 0; col < 64; ++col)
-        screen[row * 320 + 256 + col] = static_cast<uint8_t>(side.data[row * 64 + col] + 108);
+        screen[row * 320 + 256 + col] = static_cast<uint8_t>(side.data[row * 64 + col] + panel_first);
     }
     if (const int n = TunnelCredit(fc)) {
       const SCI& pic = CREDIT(n);
       for (int i = 0; i < pic.y - 1; ++i)
         for (int j = 0; j < pic.x - 1; ++j)
-          if (pic.data[i * pic.x + j]) screen[(65 + i) * 320 + 28 + j] += 128;
+          if (pic.data[i * pic.x + j]) screen[(credit_y + i) * 320 + credit_x + j] += credit_offset;
     }
     return screen;
   }
 
-  static std::vector<uint8_t> on_screen() { return {VideoMem, VideoMem + 64000}; }
+  static std::vector<uint8_t> on_screen() { return {VideoMem, VideoMem + vga_bytes}; }
 };
 
 TEST_F(TunnelRun, WithoutAKeyItPresents600FramesOnePerRefresh) {
@@ -104,15 +105,17 @@ TEST_F(TunnelRun, WithoutAKeyItPresents600FramesOnePerRefresh) {
   EXPECT_EQ(on_screen(), frame(599));
 
   const vga_rgb* dac = vga_dac();
-  for (int c = 0; c <= 106; ++c) {
-    ASSERT_EQ(dac[c].r, PALETTE[c].r / 6) << c;
-    ASSERT_EQ(dac[c].g, PALETTE[c].g / 6) << c;
-    ASSERT_EQ(dac[c].b, PALETTE[c].b / 5) << c;
+  for (int c = 0; c <= texture_last; ++c) {
+    const color want = dimmed(PALETTE[c]);
+    ASSERT_EQ(dac[c].r, want.r) << c;
+    ASSERT_EQ(dac[c].g, want.g) << c;
+    ASSERT_EQ(dac[c].b, want.b) << c;
   }
-  for (int c = 108; c <= 126; ++c) ASSERT_EQ(dac[c].g, PALETTE[c].g) << c;
-  for (int c = 128; c <= 254; ++c) {
-    ASSERT_EQ(dac[c].r, PALETTE[c].r / 5) << c;
-    ASSERT_EQ(dac[c].b, PALETTE[c].b / 6) << c;
+  for (int c = panel_first; c <= panel_last; ++c) ASSERT_EQ(dac[c].g, PALETTE[c].g) << c;
+  for (int c = credit_offset; c <= credit_last; ++c) {
+    const color want = credit_dimmed(PALETTE[c]);
+    ASSERT_EQ(dac[c].r, want.r) << c;
+    ASSERT_EQ(dac[c].b, want.b) << c;
   }
   for (int c : {235, 254}) EXPECT_EQ(dac[c].r + dac[c].g + dac[c].b, 0);
   for (int c : {107, 127, 255}) EXPECT_EQ(dac[c].g, 33) << c;
@@ -124,7 +127,7 @@ TEST_F(TunnelRun, AKeyWaitingAtTheStartEndsTheRunBeforeItsFirstFrame) {
   float Ft = 0.0f;
   RunTunnel(Ft);
   EXPECT_EQ(pc_tick_index(), start);
-  EXPECT_EQ(on_screen(), std::vector<uint8_t>(64000, 0));
+  EXPECT_EQ(on_screen(), std::vector<uint8_t>(vga_bytes, 0));
   EXPECT_NE(kbhit(), 0);  // still there for whoever reads next
 }
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <vector>
 
 #include "framework/demo.h"
+#include "framework/vga.h"
 #include "tests/framework/machine.h"
+#include "tunnel/colours.h"
 #include "tunnel/tunnel.h"
 
 namespace {
@@ -16,26 +19,26 @@ class Side : public ::testing::Test {
 };
 
 TEST_F(Side, ThePanelFillsTheRightBandAndThePaletteHasItsThreeRanges) {
-  std::memset(tscr, 5, 64000);
+  std::memset(tscr, 5, vga_bytes);
   drawside();
   const SCI& side = SIDE();
   ASSERT_EQ(side.x, 64);
   ASSERT_EQ(side.y, 200);
   for (int row = 0; row < 200; ++row) {
     for (int col = 0; col < 320; ++col) {
-      const uint8_t want = col < 256 ? 5 : static_cast<uint8_t>(side.data[row * 64 + col - 256] + 108);
+      const uint8_t want = col < 256 ? 5 : static_cast<uint8_t>(side.data[row * 64 + col - 256] + panel_first);
       ASSERT_EQ(tscr[row * 320 + col], want) << col << "," << row;
     }
   }
-  for (int i = 0; i <= 106; ++i) {
-    const uint8_t* entry = TUNNLE + tunnle_colour_map + 3 * i;
+  for (int i = 0; i <= texture_last; ++i) {
+    const uint8_t* entry = TUNNLE + texture_colour_map_at + 3 * i;
     ASSERT_EQ(PALETTE[i].r, entry[0]);
     ASSERT_EQ(PALETTE[i].g, entry[1]);
     ASSERT_EQ(PALETTE[i].b, entry[2]);
-    ASSERT_EQ(PALETTE[128 + i].r, (entry[0] + 205) / 2);
-    ASSERT_EQ(PALETTE[128 + i].b, (entry[2] + 205) / 2);
+    ASSERT_EQ(PALETTE[credit_offset + i].r, credit_tint(entry[0], credit_grey));
+    ASSERT_EQ(PALETTE[credit_offset + i].b, credit_tint(entry[2], credit_grey));
   }
-  for (int i = 108; i <= 126; ++i) ASSERT_EQ(PALETTE[i].g, side.pal[i - 108].g);
+  for (int i = panel_first; i <= panel_last; ++i) ASSERT_EQ(PALETTE[i].g, side.pal[i - panel_first].g);
 }
 
 TEST_F(Side, BrightenedColours) {
@@ -47,6 +50,24 @@ TEST_F(Side, BrightenedColours) {
   EXPECT_EQ(top.r, 206);
   EXPECT_EQ(top.g, 102);
   EXPECT_EQ(top.b, 230);
+}
+
+TEST(TunnelColours, DimmedForTheScreen) {
+  // The texture's colours to a sixth, a fifth in blue; the credits' to a
+  // fifth, a sixth in blue; each rounded down.
+  struct {
+    color in, tunnel, credit;
+  } cases[] = {
+      {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+      {{5, 5, 5}, {0, 0, 1}, {1, 1, 0}},
+      {{207, 188, 150}, {34, 31, 30}, {41, 37, 25}},
+      {{255, 255, 255}, {42, 42, 51}, {51, 51, 42}},
+  };
+  auto rgb = [](color c) { return std::array<int, 3>{c.r, c.g, c.b}; };
+  for (const auto& c : cases) {
+    EXPECT_EQ(rgb(dimmed(c.in)), rgb(c.tunnel)) << "red " << int{c.in.r};
+    EXPECT_EQ(rgb(credit_dimmed(c.in)), rgb(c.credit)) << "red " << int{c.in.r};
+  }
 }
 
 // A 4x3 picture: lettering pixels of two different values, and non-zero
@@ -67,17 +88,17 @@ std::vector<uint8_t> small_picture() {
 TEST_F(Side, AddPicMovesCoveredPixelsUpBy128AndTwiceRestoresThem) {
   const std::vector<uint8_t> bytes = small_picture();
   const SCI pic = SCI_from(bytes.data(), bytes.size());
-  for (int i = 0; i < 64000; ++i) tscr[i] = static_cast<uint8_t>(i % 200);
-  std::vector<uint8_t> before(tscr, tscr + 64000);
+  for (int i = 0; i < vga_bytes; ++i) tscr[i] = static_cast<uint8_t>(i % 200);
+  std::vector<uint8_t> before(tscr, tscr + vga_bytes);
 
   AddPic(&pic, 10, 20);
   std::vector<uint8_t> want = before;
   for (int pos : {20 * 320 + 10, 20 * 320 + 12, 21 * 320 + 11})
     want[pos] = static_cast<uint8_t>(want[pos] + 128);
-  EXPECT_EQ(std::vector<uint8_t>(tscr, tscr + 64000), want);
+  EXPECT_EQ(std::vector<uint8_t>(tscr, tscr + vga_bytes), want);
 
   AddPic(&pic, 10, 20);
-  EXPECT_EQ(std::vector<uint8_t>(tscr, tscr + 64000), before);
+  EXPECT_EQ(std::vector<uint8_t>(tscr, tscr + vga_bytes), before);
 }
 
 TEST_F(Side, APictureTooShortForItsSizeDrawsNothing) {

@@ -1,4 +1,4 @@
-#include "generators.hpp"
+#include "tools/images/generators.hpp"
 
 namespace images {
 

@@ -1,7 +1,7 @@
-#include "generators.hpp"
+#include "tools/images/generators.hpp"
 
-#include "quantize.hpp"
-#include "sampling.hpp"
+#include "tools/images/quantize.hpp"
+#include "tools/images/sampling.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "colour_ramp.hpp"
+#include "tools/images/colour_ramp.hpp"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "generators.hpp"
+#include "tools/images/generators.hpp"
 
-#include "stroke_font.hpp"
+#include "tools/images/stroke_font.hpp"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "dither.hpp"
+#include "tools/images/dither.hpp"
 
 namespace images {
 

@@ -1,9 +1,9 @@
-#include "generators.hpp"
+#include "tools/images/generators.hpp"
 
-#include "noise.hpp"
-#include "quantize.hpp"
-#include "random.hpp"
-#include "sampling.hpp"
+#include "tools/images/noise.hpp"
+#include "tools/images/quantize.hpp"
+#include "tools/images/random.hpp"
+#include "tools/images/sampling.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "file_formats.hpp"
+#include "tools/images/file_formats.hpp"
 
 #include <fstream>
 #include <iterator>

@@ -1,7 +1,9 @@
-#include "generators.hpp"
+#include "tools/images/generators.hpp"
 
-#include "quantize.hpp"
-#include "sampling.hpp"
+#include "tools/images/quantize.hpp"
+#include "tools/images/sampling.hpp"
+
+#include "pictures/picture_part.h"
 
 #include <cmath>
 
@@ -48,9 +50,10 @@ Picture make_fractal()
 {
     const double step = view_width / width;
     auto shade = [&](double x, double y) -> Colour {
-        // Rows 0..196 are shown: centre the view on them, with square cells on screen.
+        // Only the picture part's shown rows are seen: centre the view on them,
+        // with square cells on screen.
         const double cr = centre_re + (x - width * 0.5) * step;
-        const double ci = centre_im + (y - 197.0 * 0.5) * step * pixel_aspect;
+        const double ci = centre_im + (y - shown_rows * 0.5) * step * pixel_aspect;
         const double mu = escape(cr, ci);
         if (mu < 0.0)
             return {0.0, 0.0, 0.0};

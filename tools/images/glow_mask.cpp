@@ -1,6 +1,8 @@
-#include "generators.hpp"
+#include "tools/images/generators.hpp"
 
-#include "stroke_font.hpp"
+#include "tools/images/stroke_font.hpp"
+
+#include "pictures/picture_part.h"
 
 namespace images {
 
@@ -8,7 +10,6 @@ namespace {
 
 constexpr int width = 320;
 constexpr int height = 200;
-constexpr int shown_rows = 197;
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-#include "image.hpp"
+#include "tools/images/image.hpp"
 
 namespace images {
 

@@ -1,10 +1,10 @@
-#include "generators.hpp"
+#include "tools/images/generators.hpp"
 
-#include "colour_ramp.hpp"
-#include "quantize.hpp"
-#include "random.hpp"
-#include "sampling.hpp"
-#include "stroke_font.hpp"
+#include "tools/images/colour_ramp.hpp"
+#include "tools/images/quantize.hpp"
+#include "tools/images/random.hpp"
+#include "tools/images/sampling.hpp"
+#include "tools/images/stroke_font.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 // 1.dgf..5.dgf; --previews PNG views of all of them; --sheet the contact
 // sheet of the five picture-part pictures.
 
-#include "file_formats.hpp"
-#include "generators.hpp"
-#include "previews.hpp"
+#include "tools/images/file_formats.hpp"
+#include "tools/images/generators.hpp"
+#include "tools/images/previews.hpp"
 
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "noise.hpp"
+#include "tools/images/noise.hpp"
 
-#include "random.hpp"
+#include "tools/images/random.hpp"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "png_writer.hpp"
+#include "tools/images/png_writer.hpp"
 
 #include <png.h>
 

@@ -1,6 +1,11 @@
-#include "previews.hpp"
+#include "tools/images/previews.hpp"
 
-#include "png_writer.hpp"
+#include "tools/images/part_screens.hpp"
+#include "tools/images/png_writer.hpp"
+
+#include "framework/vga.h"
+#include "pictures/picture_part.h"
+#include "tunnel/colours.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,20 +26,15 @@ Rgb8Image blank(int width, int height, std::uint8_t grey)
     return {width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3, grey)};
 }
 
-std::uint8_t six_to_eight(int v)
-{
-    return static_cast<std::uint8_t>(std::clamp(v, 0, 63) * 255 / 63);
-}
-
 // The picture as the display shows it: 6-bit palettes are widened to 8 bits.
 Rgb8Image expand(const IndexedImage& image, bool six_bit)
 {
     Rgb8Image out = blank(image.width, image.height, 0);
     for (std::size_t i = 0; i < image.pixels.size(); ++i) {
         const Rgb8 c = image.palette[image.pixels[i]];
-        out.rgb[i * 3 + 0] = six_bit ? six_to_eight(c.r) : c.r;
-        out.rgb[i * 3 + 1] = six_bit ? six_to_eight(c.g) : c.g;
-        out.rgb[i * 3 + 2] = six_bit ? six_to_eight(c.b) : c.b;
+        out.rgb[i * 3 + 0] = six_bit ? expand6(c.r) : c.r;
+        out.rgb[i * 3 + 1] = six_bit ? expand6(c.g) : c.g;
+        out.rgb[i * 3 + 2] = six_bit ? expand6(c.b) : c.b;
     }
     return out;
 }
@@ -63,64 +63,46 @@ const Picture& find(const std::vector<Picture>& pictures, const std::string& nam
     throw std::invalid_argument("no picture " + name);
 }
 
-// The tunnel's colour table: texture colours dimmed for the tunnel and the
-// paler copy for the credits, each widened to 8 bits for the preview.
-std::array<Rgb8, 256> tunnel_screen_palette(const IndexedImage& texture, const IndexedImage& side)
+// The screen of a part in 8-bit colour.
+Rgb8Image in_colour(const PartScreen& screen)
 {
-    std::array<Rgb8, 256> pal{};
-    for (int i = 0; i <= 106; ++i) {
-        const Rgb8 c = texture.palette[i];
-        pal[i] = {six_to_eight(c.r / 6), six_to_eight(c.g / 6), six_to_eight(c.b / 5)};
-        const int r = (c.r + 205) / 2, g = (c.g + 205) / 2, b = (c.b + 205) / 2;
-        pal[128 + i] = {six_to_eight(r / 5), six_to_eight(g / 5), six_to_eight(b / 6)};
+    Rgb8Image out = blank(vga_width, vga_height, 0);
+    for (int i = 0; i < vga_bytes; ++i) {
+        const Rgb8 c = screen.palette[screen.pixels[i]];
+        out.rgb[i * 3 + 0] = c.r;
+        out.rgb[i * 3 + 1] = c.g;
+        out.rgb[i * 3 + 2] = c.b;
     }
-    for (int i = 0; i <= 18; ++i)
-        pal[108 + i] = {six_to_eight(side.palette[i].r), six_to_eight(side.palette[i].g),
-                        six_to_eight(side.palette[i].b)};
-    return pal;
+    return out;
 }
 
-// A stand-in for the tunnel frame: depth and angle looked up per pixel, the
-// side panel at the right and one credit stamped where the show stamps it.
-Rgb8Image tunnel_mockup(const IndexedImage& texture, const IndexedImage& side, const IndexedImage* credit,
+// A stand-in for the tunnel frame: depth and angle looked up per pixel beside
+// the side panel, and one credit stamped over it.
+Rgb8Image tunnel_mockup(const PartScreen& before_tunnel, const IndexedImage& texture, const Picture& credit,
                         int phase)
 {
-    const auto pal = tunnel_screen_palette(texture, side);
-    std::vector<std::uint8_t> screen(320 * 200, 0);
-    for (int y = 0; y < 200; ++y)
+    PartScreen screen = before_tunnel;
+    for (int y = 0; y < vga_height; ++y)
         for (int x = 0; x < 256; ++x) {
             const double dx = x - 128.0, dy = y + 25 - 128.0;
             const double d = std::max(1.0, std::sqrt(dx * dx + dy * dy));
             const int row = static_cast<int>(6000.0 / d) + phase * 4;
             const int col = static_cast<int>((std::atan2(dy, dx) / 3.141592653589793 + 1.0) * 256.0) + phase;
             const int k = ((row * 256 + col) % 65536 + 65536) % 65536;
-            screen[y * 320 + x] = texture.pixels[k];
+            screen.pixels[y * vga_width + x] = texture.pixels[k];
         }
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 64; ++x)
-            screen[y * 320 + 256 + x] = static_cast<std::uint8_t>(side.pixels[y * 64 + x] + 108);
-    if (credit)
-        for (int i = 0; i < credit->height - 1; ++i)
-            for (int j = 0; j < credit->width - 1; ++j)
-                if (credit->pixels[i * credit->width + j] != 0)
-                    screen[(65 + i) * 320 + 28 + j] = static_cast<std::uint8_t>(screen[(65 + i) * 320 + 28 + j] + 128);
-    Rgb8Image out = blank(320, 200, 0);
-    for (int i = 0; i < 320 * 200; ++i) {
-        out.rgb[i * 3 + 0] = pal[screen[i]].r;
-        out.rgb[i * 3 + 1] = pal[screen[i]].g;
-        out.rgb[i * 3 + 2] = pal[screen[i]].b;
-    }
-    return out;
+    stamp_credit(screen, credit);
+    return in_colour(screen);
 }
 
-// A still picture as the picture part shows it: entry 255 white, rows from
-// 197 on left black.
+// A still picture as the picture part shows it: entry 255 white, the rows
+// it does not draw left black.
 Rgb8Image as_shown(const IndexedImage& image)
 {
     IndexedImage shown = image;
     shown.palette[255] = {63, 63, 63};
     Rgb8Image out = expand(shown, true);
-    std::fill(out.rgb.begin() + 197 * 320 * 3, out.rgb.end(), 0);
+    std::fill(out.rgb.begin() + static_cast<std::ptrdiff_t>(bytestocopy) * 3, out.rgb.end(), 0);
     return out;
 }
 
@@ -153,75 +135,32 @@ Rgb8Image at_display_aspect(const Rgb8Image& screen)
     return out;
 }
 
-// The glow as the picture part animates it, after `frames` frames: heat
-// seeded with the show's generator on the mask and smoothed in place, shown
-// under the fire palette.
-Rgb8Image glow_after(const IndexedImage& mask, int frames)
-{
-    std::uint32_t state = 20;
-    std::vector<std::uint8_t> heat(64000, 0);
-    for (int frame = 0; frame < frames; ++frame) {
-        for (int i = 0; i < 64000; ++i)
-            if (mask.pixels[i] != 0) {
-                state = state * 1103515245u + 12345u;
-                heat[i] = static_cast<std::uint8_t>(heat[i] + ((state >> 16) & 0x7FFF) % 8);
-            }
-        for (int y = 1; y <= 198; ++y)
-            for (int x = 1; x <= 316; ++x) {
-                const int p = y * 320 + x;
-                const int sum = heat[p - 321] + heat[p - 320] + heat[p - 319] + heat[p - 1] + heat[p + 1] +
-                                heat[p + 319] + heat[p + 320] + heat[p + 321];
-                int v = sum / 8;
-                if (v != 0)
-                    --v;
-                heat[p] = static_cast<std::uint8_t>(v);
-            }
-    }
-    std::array<Rgb8, 256> fire{};
-    for (int i = 1; i < 256; ++i) {
-        if (i < 32)
-            fire[i] = {static_cast<std::uint8_t>(2 * (i - 1)), 0, 0};
-        else if (i < 64)
-            fire[i] = {63, static_cast<std::uint8_t>(2 * (i - 32)), 0};
-        else if (i < 128)
-            fire[i] = {63, 63, static_cast<std::uint8_t>(i - 64)};
-        else {
-            const auto v = static_cast<std::uint8_t>(63 - (i - 128) / 2);
-            fire[i] = {v, v, 63};
-        }
-    }
-    IndexedImage shown = make_indexed(320, 200);
-    shown.palette = fire;
-    std::copy_n(heat.begin(), 197 * 320, shown.pixels.begin());
-    return expand(shown, true);
-}
-
 }  // namespace
 
 void write_previews(const std::filesystem::path& dir, const std::vector<Picture>& tunnel,
                     const std::vector<Picture>& show)
 {
     std::filesystem::create_directories(dir);
-    const IndexedImage& texture = find(tunnel, "MESS.TGA").image;
-    const IndexedImage& side = find(tunnel, "SIDE.SCI").image;
+    const Picture& texture = find(tunnel, "MESS.TGA");
+    const Picture& side = find(tunnel, "SIDE.SCI");
 
-    const Rgb8Image tex = expand(texture, false);
+    const Rgb8Image tex = expand(texture.image, false);
     save(dir / "MESS.png", tex);
     Rgb8Image tiled = blank(512, 512, 0);
     for (int i = 0; i < 4; ++i)
         paste(tiled, tex, (i % 2) * 256, (i / 2) * 256);
     save(dir / "MESS_tiled.png", tiled);
 
-    IndexedImage dimmed = texture;
-    const auto pal = tunnel_screen_palette(texture, side);
-    dimmed.palette = pal;
+    const PartScreen before_tunnel = tunnel_screen(texture, side);
+    IndexedImage dimmed = texture.image;
+    dimmed.palette = before_tunnel.palette;
     save(dir / "MESS_dimmed.png", expand(dimmed, false));
     for (std::size_t i = 0; i < dimmed.pixels.size(); ++i)
-        dimmed.pixels[i] = static_cast<std::uint8_t>(dimmed.pixels[i] + 128);
+        dimmed.pixels[i] = static_cast<std::uint8_t>(dimmed.pixels[i] + credit_offset);
     save(dir / "MESS_credit_copy.png", expand(dimmed, false));
 
     Rgb8Image panel = blank(64 * 3, 200 * 3, 0);
-    paste(panel, expand(side, true), 0, 0, 3);
+    paste(panel, expand(side.image, true), 0, 0, 3);
     save(dir / "SIDE.png", panel);
 
     Rgb8Image credits = blank(2 * 200 * 2 + 4, 5 * 70 * 2 + 16, 60);
@@ -231,7 +170,7 @@ void write_previews(const std::filesystem::path& dir, const std::vector<Picture>
         if (p.file.rfind("CREDIT", 0) != 0)
             continue;
         paste(credits, expand(p.image, true), (n % 2) * 404, (n / 2) * 144, 2);
-        paste(screens, tunnel_mockup(texture, side, &p.image, 13 * n), (n % 2) * 324, (n / 2) * 204);
+        paste(screens, tunnel_mockup(before_tunnel, texture.image, p, 13 * n), (n % 2) * 324, (n / 2) * 204);
         ++n;
     }
     save(dir / "CREDITS.png", credits);
@@ -252,7 +191,7 @@ void write_previews(const std::filesystem::path& dir, const std::vector<Picture>
     Rgb8Image glow = blank(2 * 320 + 4, 2 * 200 + 4, 60);
     const int frames[] = {20, 60, 120, 200};
     for (int i = 0; i < 4; ++i)
-        paste(glow, glow_after(mask, frames[i]), (i % 2) * 324, (i / 2) * 204);
+        paste(glow, in_colour(glow_screen(mask, frames[i])), (i % 2) * 324, (i / 2) * 204);
     save(dir / "1.dgf_glow.png", glow);
 }
 

@@ -1,4 +1,6 @@
-#include "quantize.hpp"
+#include "tools/images/quantize.hpp"
+
+#include "pictures/picture_part.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +11,6 @@ namespace images {
 
 namespace {
 
-constexpr int shown_rows = 197;
 constexpr int fitted_colours = 255;  // entry 255 is white, fixed
 
 using Vec3 = std::array<double, 3>;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "image.hpp"
+#include "tools/images/image.hpp"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "sampling.hpp"
+#include "tools/images/sampling.hpp"
 
 namespace images {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "colour_ramp.hpp"
-#include "image.hpp"
+#include "tools/images/colour_ramp.hpp"
+#include "tools/images/image.hpp"
 
 #include <functional>
 

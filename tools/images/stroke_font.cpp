@@ -1,4 +1,4 @@
-#include "stroke_font.hpp"
+#include "tools/images/stroke_font.hpp"
 
 #include <algorithm>
 #include <cmath>

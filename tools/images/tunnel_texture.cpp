@@ -1,8 +1,8 @@
-#include "generators.hpp"
+#include "tools/images/generators.hpp"
 
-#include "colour_ramp.hpp"
-#include "dither.hpp"
-#include "noise.hpp"
+#include "tools/images/colour_ramp.hpp"
+#include "tools/images/dither.hpp"
+#include "tools/images/noise.hpp"
 
 #include <algorithm>
 #include <cmath>

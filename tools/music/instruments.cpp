@@ -1,8 +1,8 @@
-#include "instruments.h"
+#include "tools/music/instruments.h"
 
 #include <cmath>
 
-#include "synth.h"
+#include "tools/music/synth.h"
 
 namespace {
 

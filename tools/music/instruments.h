@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "xm_writer.h"
+#include "tools/music/xm_writer.h"
 
 // Instrument numbers as the patterns name them (1-based, in file order).
 enum Instrument : uint8_t {

@@ -1,9 +1,9 @@
-#include "score.h"
+#include "tools/music/score.h"
 
 #include <algorithm>
 #include <array>
 
-#include "instruments.h"
+#include "tools/music/instruments.h"
 
 // A minor at 125 BPM, speed 6: a row is a sixteenth note of 0.12 s and a bar
 // of 16 rows lasts 1.92 s. The sections fall on the show's cuts:

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "xm_writer.h"
+#include "tools/music/xm_writer.h"
 
 inline constexpr uint16_t score_channels = 12;
 

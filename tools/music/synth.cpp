@@ -1,4 +1,4 @@
-#include "synth.h"
+#include "tools/music/synth.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "tune.h"
+#include "tools/music/tune.h"
 
 #include <algorithm>
 
-#include "instruments.h"
-#include "score.h"
+#include "tools/music/instruments.h"
+#include "tools/music/score.h"
 
 namespace {
 

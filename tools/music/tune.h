@@ -1,6 +1,6 @@
 #pragma once
 // The show's music, "SCEESIK.XM", built from our own score and samples.
 
-#include "xm_writer.h"
+#include "tools/music/xm_writer.h"
 
 XmModule sceesik_module();

@@ -1,4 +1,4 @@
-#include "xm_render.h"
+#include "tools/music/xm_render.h"
 
 #include <libopenmpt/libopenmpt.h>
 

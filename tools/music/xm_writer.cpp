@@ -1,4 +1,4 @@
-#include "xm_writer.h"
+#include "tools/music/xm_writer.h"
 
 #include <cmath>
 #include <fstream>

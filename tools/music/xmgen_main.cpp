@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "tune.h"
-#include "xm_writer.h"
+#include "tools/music/tune.h"
+#include "tools/music/xm_writer.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

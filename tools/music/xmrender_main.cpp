@@ -11,7 +11,7 @@
 #include <string>
 
 #include "framework/soundkit_mix.h"
-#include "xm_render.h"
+#include "tools/music/xm_render.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // The screen window every filler and clipper works in, and the two frame
-// buffer pointers.
+// buffer pointers. They belong to the engine, below the rasteriser: the
+// projection centres on the window and the dot plotter draws into
+// tempscreen.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "screen.h"
+#include "engine3d/screen.h"
 
 graphstruct graph = {0, 0, 319, 199, 160, 100, 320};
 

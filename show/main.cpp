@@ -65,7 +65,8 @@ int run(int argc, char** argv) {
   std::fflush(stdout);
   if (!frame_dump_finish()) status = 0;
   if (!capture_finish(status == 1)) status = 0;
-  if (!headless) window_close();
+  // The window closes in the quit steps, after the sound kit and the audio
+  // device.
   return status;
 }
 
@@ -74,9 +75,11 @@ int run(int argc, char** argv) {
 int main(int argc, char** argv) {
   // Whatever runs out of memory, at start-up or mid-show, ends the program
   // as a failure with one line rather than an uncaught exception.
+  int status = 0;
   try {
-    return run(argc, argv);
+    status = run(argc, argv);
   } catch (const std::bad_alloc&) {
     quit(0, "kelvar: out of memory");
   }
+  quit(status, "");
 }
