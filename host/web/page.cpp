@@ -1,0 +1,32 @@
+#include "host/web/page.h"
+
+#include <emscripten.h>
+
+// The page's side of each call is in page.js, as window.kelvar_page.
+
+EM_JS(void, page_start_js, (), { kelvar_page.start(); });
+EM_JS(void, page_show_frame_js, (const uint8_t* pixels, const uint8_t* palette, double refresh),
+      { kelvar_page.show_frame(HEAPU8.subarray(pixels, pixels + 64000),
+                               HEAPU8.subarray(palette, palette + 768), refresh); });
+EM_JS(void, page_play_sound_js, (const int16_t* samples, int frames, double position),
+      { kelvar_page.play_sound(HEAP16.subarray(samples >> 1, (samples >> 1) + frames * 2),
+                               frames, position); });
+EM_JS(int, page_take_key_js, (), { return kelvar_page.take_key(); });
+EM_JS(int, page_holds_js, (double tick), { return kelvar_page.holds(tick) ? 1 : 0; });
+EM_JS(void, page_trace_js, (const char* row), { kelvar_page.trace(UTF8ToString(row)); });
+
+void page_start() { page_start_js(); }
+
+void page_show_frame(const uint8_t* pixels, const uint8_t* palette, uint64_t refresh) {
+  page_show_frame_js(pixels, palette, static_cast<double>(refresh));
+}
+
+void page_play_sound(const int16_t* samples, int frames, uint64_t position) {
+  page_play_sound_js(samples, frames, static_cast<double>(position));
+}
+
+int page_take_key() { return page_take_key_js(); }
+
+bool page_holds(uint64_t tick) { return page_holds_js(static_cast<double>(tick)) != 0; }
+
+void page_trace(const char* row) { page_trace_js(row); }

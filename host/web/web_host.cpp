@@ -1,0 +1,114 @@
+#include "host/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <cstring>
+
+#include "framework/keyboard.h"
+#include "framework/pcclock.h"
+#include "framework/soundkit.h"
+#include "framework/soundkit_mix.h"
+#include "framework/vga.h"
+#include "host/scanout.h"
+#include "host/web/page.h"
+#include "host/web/show_trace.h"
+
+namespace {
+
+web_options options;
+uint64_t first_tick = 0;
+double start_ms = 0.0;
+uint8_t pixels[vga_bytes];
+uint8_t palette[768];
+
+// A run that is not paced still gives the page its turn now and then, so
+// that it can draw and answer while the show runs.
+constexpr uint64_t fast_ticks_per_turn = 35;
+
+// The page clock's time of the end of refresh `refreshes` after the start.
+double refresh_ms(uint64_t refreshes) {
+  return start_ms + static_cast<double>(refreshes * pc_dots_per_refresh) * 1000.0 /
+                        static_cast<double>(pc_dot_clock_hz);
+}
+
+// Sample frames of the first `ticks` refreshes, as the sound kit counts them.
+uint64_t frames_until(uint64_t ticks) {
+  return ticks * pc_dots_per_refresh * soundkit_mix::sample_rate / pc_dot_clock_hz;
+}
+
+void pace(uint64_t tick) {
+  if (options.fast) {
+    if (tick % fast_ticks_per_turn == 0) emscripten_sleep(0);
+    return;
+  }
+  const double wait = refresh_ms(tick - first_tick) - emscripten_get_now();
+  if (wait >= 1.0) emscripten_sleep(static_cast<unsigned>(wait));
+}
+
+// Scan-out k is on screen from refresh k - 1 to refresh k; it is taken at
+// tick k, when the sleep above has brought the page's clock to the end of
+// that refresh, so the page shows it a refresh late, with the music, which
+// the kit also renders at tick k for the refresh that ended then.
+void web_scanout(uint64_t tick) {
+  if (options.trace) show_trace_work_begin();
+  pace(tick);
+  scanout_indexed(pixels, palette);
+  page_show_frame(pixels, palette, tick - 1 - first_tick);
+  if (options.trace) page_trace(show_trace_frame(tick).c_str());
+  while (page_holds(tick)) emscripten_sleep(20);
+  while (const int key = page_take_key()) key_press(key);
+  if (options.trace) show_trace_work_end();
+}
+
+void web_sound(const int16_t* samples, int frames) {
+  if (options.trace) show_trace_sound(samples, frames);
+  if (options.fast) return;
+  page_play_sound(samples, frames, frames_until(pc_tick_index() - 1) - frames_until(first_tick));
+}
+
+}  // namespace
+
+web_options web_parse_options(int argc, char** argv) {
+  web_options o;
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    if (std::strcmp(a, "--fast") == 0) {
+      o.fast = true;
+    } else if (std::strcmp(a, "--trace") == 0) {
+      o.trace = true;
+    } else if (std::strcmp(a, "--part") == 0 && i + 1 < argc) {
+      const char* p = argv[++i];
+      if (std::strcmp(p, "pictures") == 0) {
+        o.first_part = show_part::pictures;
+      } else if (std::strcmp(p, "torus") == 0) {
+        o.first_part = show_part::torus;
+      } else if (std::strcmp(p, "tunnel") == 0) {
+        o.first_part = show_part::tunnel;
+      } else {
+        o.error = std::string("unknown part ") + p;
+      }
+    } else {
+      o.error = std::string("unknown option ") + a;
+    }
+  }
+  return o;
+}
+
+void web_host_start(const web_options& o, uint64_t ticks_passed) {
+  options = o;
+  first_tick = ticks_passed;
+  pc_clock_start(true, ticks_passed);
+  pc_set_display_hooks(web_scanout, nullptr);
+  soundkit_set_virtual_sink(web_sound);
+  start_ms = emscripten_get_now();
+  page_start();
+}
+
+void web_host_finish() {
+  if (!options.trace) return;
+  page_trace(show_trace_sound_row().c_str());
+  const std::string rows = show_trace_work_rows();
+  size_t from = 0;
+  for (size_t nl; (nl = rows.find('\n', from)) != std::string::npos; from = nl + 1)
+    page_trace(rows.substr(from, nl - from).c_str());
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The browser's host: the show on the virtual clock, its scan-outs and its
+// lockstep music handed to the page, paced to the display's 70.086 Hz by
+// sleeping in each scan-out (the browser runs the program on its one page
+// thread, which sleeps by giving the page back its turn).
+
+#include <cstdint>
+#include <string>
+
+#include "host/show_part.h"
+
+// The arguments the page passes:
+//   --fast        no pacing: the show runs as fast as the browser draws it
+//                 (the page stays responsive, but no music is played)
+//   --trace       the page receives the run's trace (host/web/show_trace.h)
+//   --part P      starts at part pictures, torus or tunnel
+struct web_options {
+  bool fast = false;
+  bool trace = false;
+  show_part first_part = show_part::pictures;
+  std::string error;
+};
+web_options web_parse_options(int argc, char** argv);
+
+// Starts the virtual clock as if ticks_passed refreshes had happened and
+// hooks the display, the keys and the music to the page.
+void web_host_start(const web_options& options, uint64_t ticks_passed);
+// After the show: the trace's sound and work rows.
+void web_host_finish();
