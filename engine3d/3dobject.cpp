@@ -9,163 +9,146 @@
 
 namespace {
 
-[[noreturn]] void out_of_memory()
-{
-    std::fputs("Not enough memory for the 3D objects.\r\n", stdout);
-    quit(0, "");
+[[noreturn]] void out_of_memory() {
+  std::fputs("Not enough memory for the 3D objects.\r\n", stdout);
+  quit(0, "");
 }
 
 // Blocks are cleared, so a face field the lighting has not yet written
 // reads 0 rather than whatever the heap held.
 template <class T>
-T* allocate(uint32_t count)
-{
-    T* block = new (std::nothrow) T[count]{};
-    if (block == nullptr)
-        out_of_memory();
-    return block;
+T* allocate(uint32_t count) {
+  T* block = new (std::nothrow) T[count]{};
+  if (block == nullptr) out_of_memory();
+  return block;
 }
 
 template <class T>
-T* allocate_one()
-{
-    T* block = new (std::nothrow) T{};
-    if (block == nullptr)
-        out_of_memory();
-    return block;
+T* allocate_one() {
+  T* block = new (std::nothrow) T{};
+  if (block == nullptr) out_of_memory();
+  return block;
 }
 
 // The tube offsets depend only on the tube step and the ring's sine and
 // cosine only on the ring, so each is worked out once rather than for every
 // vertex; the values, and so the vertices, are the same.
-void torus_vertices(object_3d_type* object_3d, uint8_t segments, uint8_t sides,
-                    float r1a, float r1b, float r2a, float r2b)
-{
-    float h[256], w[256];
+void torus_vertices(object_3d_type* object_3d, uint8_t segments, uint8_t sides, float r1a,
+                    float r1b, float r2a, float r2b) {
+  float h[256], w[256];
+  for (int i = 0; i < sides; ++i) {
+    const float theta = static_cast<float>(static_cast<double>(rad) * 360.0 / sides * i);
+    h[i] = static_cast<float>(trig_cos(static_cast<double>(theta)) * r2a);
+    w[i] = static_cast<float>(trig_sin(static_cast<double>(theta)) * r2b);
+  }
+  object_3d->num_vertices = 0;
+  for (int j = 0; j < segments; ++j) {
+    const float phi = static_cast<float>(static_cast<double>(rad) * 360.0 / segments * j);
+    const double cos_phi = trig_cos(static_cast<double>(phi));
+    const double sin_phi = trig_sin(static_cast<double>(phi));
     for (int i = 0; i < sides; ++i) {
-        const float theta = static_cast<float>(static_cast<double>(rad) * 360.0 / sides * i);
-        h[i] = static_cast<float>(trig_cos(static_cast<double>(theta)) * r2a);
-        w[i] = static_cast<float>(trig_sin(static_cast<double>(theta)) * r2b);
+      const float x = static_cast<float>(cos_phi * (static_cast<double>(r1a) + w[i]));
+      const float y = static_cast<float>(sin_phi * (static_cast<double>(r1b) + w[i]));
+      object_3d->num_vertices++;
+      object_3d->vertices_local[object_3d->num_vertices - 1] = {
+          static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(h[i])};
     }
-    object_3d->num_vertices = 0;
-    for (int j = 0; j < segments; ++j) {
-        const float phi = static_cast<float>(static_cast<double>(rad) * 360.0 / segments * j);
-        const double cos_phi = trig_cos(static_cast<double>(phi));
-        const double sin_phi = trig_sin(static_cast<double>(phi));
-        for (int i = 0; i < sides; ++i) {
-            const float x = static_cast<float>(cos_phi * (static_cast<double>(r1a) + w[i]));
-            const float y = static_cast<float>(sin_phi * (static_cast<double>(r1b) + w[i]));
-            object_3d->num_vertices++;
-            object_3d->vertices_local[object_3d->num_vertices - 1] = {
-                static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(h[i])};
-        }
-    }
+  }
 }
 
 // Scales a vector to length 1024. A zero vector (only a degenerate mesh has
 // one) stays zero instead of dividing by zero.
-vector_3d scale_to_1024(vector_3d n)
-{
-    const float len = abs_vector_3d(n);
-    if (len == 0.0f)
-        return {0, 0, 0};
-    const double unit = 1024.0f;
-    return {
-        static_cast<int32_t>(n.x / static_cast<double>(len) * unit),
-        static_cast<int32_t>(n.y / static_cast<double>(len) * unit),
-        static_cast<int32_t>(n.z / static_cast<double>(len) * unit),
-    };
+vector_3d scale_to_1024(vector_3d n) {
+  const float len = abs_vector_3d(n);
+  if (len == 0.0f) return {0, 0, 0};
+  const double unit = 1024.0f;
+  return {
+      static_cast<int32_t>(n.x / static_cast<double>(len) * unit),
+      static_cast<int32_t>(n.y / static_cast<double>(len) * unit),
+      static_cast<int32_t>(n.z / static_cast<double>(len) * unit),
+  };
 }
 
-void torus_faces(object_3d_type* object_3d, uint32_t segments, uint32_t sides)
-{
-    for (uint32_t j = 0; j < segments; ++j) {
-        for (uint32_t m = 0; m < sides; ++m) {
-            const uint32_t p = j * sides + m;
-            const uint32_t q = j * sides + (m + 1) % sides;
-            const uint32_t r = (j + 1) % segments * sides + m;
-            const uint32_t s = (j + 1) % segments * sides + (m + 1) % sides;
-            face_3d* even = object_3d->face[2 * p];
-            face_3d* odd = object_3d->face[2 * p + 1];
-            even->vertex[0] = p, even->vertex[1] = q, even->vertex[2] = r;
-            odd->vertex[0] = s, odd->vertex[1] = r, odd->vertex[2] = q;
-        }
+void torus_faces(object_3d_type* object_3d, uint32_t segments, uint32_t sides) {
+  for (uint32_t j = 0; j < segments; ++j) {
+    for (uint32_t m = 0; m < sides; ++m) {
+      const uint32_t p = j * sides + m;
+      const uint32_t q = j * sides + (m + 1) % sides;
+      const uint32_t r = (j + 1) % segments * sides + m;
+      const uint32_t s = (j + 1) % segments * sides + (m + 1) % sides;
+      face_3d* even = object_3d->face[2 * p];
+      face_3d* odd = object_3d->face[2 * p + 1];
+      even->vertex[0] = p, even->vertex[1] = q, even->vertex[2] = r;
+      odd->vertex[0] = s, odd->vertex[1] = r, odd->vertex[2] = q;
     }
+  }
 }
 
-void face_normals(object_3d_type* object_3d)
-{
-    const point_3d* v = object_3d->vertices_local;
+void face_normals(object_3d_type* object_3d) {
+  const point_3d* v = object_3d->vertices_local;
+  for (uint32_t i = 0; i < object_3d->num_polygons; ++i) {
+    const face_3d& f = *object_3d->face[i];
+    vector_3d u, w, n;
+    make_vector_3d(v[f.vertex[0]], v[f.vertex[1]], &u);
+    make_vector_3d(v[f.vertex[0]], v[f.vertex[2]], &w);
+    cross_product_3d(u, w, &n);
+    object_3d->faces_normal_local[i] = scale_to_1024(n);
+  }
+}
+
+void vertex_normals(object_3d_type* object_3d) {
+  for (uint32_t vi = 0; vi < object_3d->num_vertices; ++vi) {
+    float nx = 0.0f, ny = 0.0f, nz = 0.0f;
+    uint8_t num = 0;
     for (uint32_t i = 0; i < object_3d->num_polygons; ++i) {
-        const face_3d& f = *object_3d->face[i];
-        vector_3d u, w, n;
-        make_vector_3d(v[f.vertex[0]], v[f.vertex[1]], &u);
-        make_vector_3d(v[f.vertex[0]], v[f.vertex[2]], &w);
-        cross_product_3d(u, w, &n);
-        object_3d->faces_normal_local[i] = scale_to_1024(n);
+      const face_3d& f = *object_3d->face[i];
+      if (f.vertex[0] != vi && f.vertex[1] != vi && f.vertex[2] != vi) continue;
+      const point_3d n = object_3d->faces_normal_local[i];
+      nx = static_cast<float>(static_cast<double>(nx) + n.x);
+      ny = static_cast<float>(static_cast<double>(ny) + n.y);
+      nz = static_cast<float>(static_cast<double>(nz) + n.z);
+      num++;
     }
+    if (num == 0) continue;
+    const vector_3d mean = {
+        static_cast<int32_t>(static_cast<double>(nx) / num),
+        static_cast<int32_t>(static_cast<double>(ny) / num),
+        static_cast<int32_t>(static_cast<double>(nz) / num),
+    };
+    object_3d->vertices_normal_local[vi] = scale_to_1024(mean);
+  }
 }
 
-void vertex_normals(object_3d_type* object_3d)
-{
-    for (uint32_t vi = 0; vi < object_3d->num_vertices; ++vi) {
-        float nx = 0.0f, ny = 0.0f, nz = 0.0f;
-        uint8_t num = 0;
-        for (uint32_t i = 0; i < object_3d->num_polygons; ++i) {
-            const face_3d& f = *object_3d->face[i];
-            if (f.vertex[0] != vi && f.vertex[1] != vi && f.vertex[2] != vi)
-                continue;
-            const point_3d n = object_3d->faces_normal_local[i];
-            nx = static_cast<float>(static_cast<double>(nx) + n.x);
-            ny = static_cast<float>(static_cast<double>(ny) + n.y);
-            nz = static_cast<float>(static_cast<double>(nz) + n.z);
-            num++;
-        }
-        if (num == 0)
-            continue;
-        const vector_3d mean = {
-            static_cast<int32_t>(static_cast<double>(nx) / num),
-            static_cast<int32_t>(static_cast<double>(ny) / num),
-            static_cast<int32_t>(static_cast<double>(nz) / num),
-        };
-        object_3d->vertices_normal_local[vi] = scale_to_1024(mean);
-    }
+}  // namespace
+
+void create_torus(object_3d_type* object_3d, uint8_t segments, uint8_t sides, float r1a, float r1b,
+                  float r2a, float r2b) {
+  const uint32_t vertices = static_cast<uint32_t>(segments) * sides;
+  const uint32_t polygons = 2 * vertices;
+  object_3d->num_vertices = vertices;
+  object_3d->num_polygons = polygons;
+  object_3d->vertices_local = allocate<point_3d>(vertices);
+  object_3d->vertices_world = allocate<point_3d>(vertices);
+  object_3d->vertices_camera = allocate<point_3d>(vertices);
+  object_3d->face = allocate<face_3d*>(polygons);
+  // The face records first and their projection points after them, so
+  // that the records lie close together for the per-frame walks over the
+  // faces and the depth sort.
+  for (uint32_t i = 0; i < polygons; ++i) object_3d->face[i] = allocate_one<face_3d>();
+  for (uint32_t i = 0; i < polygons; ++i)
+    for (int k = 0; k < 3; ++k) object_3d->face[i]->vertices_project[k] = allocate_one<point_3d>();
+  object_3d->faces_normal_local = allocate<point_3d>(polygons);
+  object_3d->faces_normal_world = allocate<point_3d>(polygons);
+  object_3d->vertices_normal_local = allocate<point_3d>(vertices);
+  object_3d->vertices_normal_world = allocate<point_3d>(vertices);
+
+  torus_vertices(object_3d, segments, sides, r1a, r1b, r2a, r2b);
+  torus_faces(object_3d, segments, sides);
+  face_normals(object_3d);
+  vertex_normals(object_3d);
 }
 
-} // namespace
-
-void create_torus(object_3d_type* object_3d, uint8_t segments, uint8_t sides,
-                  float r1a, float r1b, float r2a, float r2b)
-{
-    const uint32_t vertices = static_cast<uint32_t>(segments) * sides;
-    const uint32_t polygons = 2 * vertices;
-    object_3d->num_vertices = vertices;
-    object_3d->num_polygons = polygons;
-    object_3d->vertices_local = allocate<point_3d>(vertices);
-    object_3d->vertices_world = allocate<point_3d>(vertices);
-    object_3d->vertices_camera = allocate<point_3d>(vertices);
-    object_3d->face = allocate<face_3d*>(polygons);
-    // The face records first and their projection points after them, so
-    // that the records lie close together for the per-frame walks over the
-    // faces and the depth sort.
-    for (uint32_t i = 0; i < polygons; ++i)
-        object_3d->face[i] = allocate_one<face_3d>();
-    for (uint32_t i = 0; i < polygons; ++i)
-        for (int k = 0; k < 3; ++k)
-            object_3d->face[i]->vertices_project[k] = allocate_one<point_3d>();
-    object_3d->faces_normal_local = allocate<point_3d>(polygons);
-    object_3d->faces_normal_world = allocate<point_3d>(polygons);
-    object_3d->vertices_normal_local = allocate<point_3d>(vertices);
-    object_3d->vertices_normal_world = allocate<point_3d>(vertices);
-
-    torus_vertices(object_3d, segments, sides, r1a, r1b, r2a, r2b);
-    torus_faces(object_3d, segments, sides);
-    face_normals(object_3d);
-    vertex_normals(object_3d);
-}
-
-void modify_torus(object_3d_type* object_3d, uint8_t segments, uint8_t sides,
-                  float r1a, float r1b, float r2a, float r2b)
-{
-    torus_vertices(object_3d, segments, sides, r1a, r1b, r2a, r2b);
+void modify_torus(object_3d_type* object_3d, uint8_t segments, uint8_t sides, float r1a, float r1b,
+                  float r2a, float r2b) {
+  torus_vertices(object_3d, segments, sides, r1a, r1b, r2a, r2b);
 }

@@ -17,13 +17,11 @@ void object_draw_points(object_3d_type* object_3d);
 
 // Camera space to screen: x, y in pixels around the centre of `graph`,
 // z the depth with 0 replaced by 1.
-inline point_3d project_point(point_3d a)
-{
-    if (a.z == 0)
-        a.z = 1;
-    return {
-        wrap_add(wrap_div(wrap_mul(a.x, perspective), a.z), graph.centerx),
-        wrap_sub(graph.centery, wrap_div(wrap_mul(a.y, perspective), a.z)),
-        a.z,
-    };
+inline point_3d project_point(point_3d a) {
+  if (a.z == 0) a.z = 1;
+  return {
+      wrap_add(wrap_div(wrap_mul(a.x, perspective), a.z), graph.centerx),
+      wrap_sub(graph.centery, wrap_div(wrap_mul(a.y, perspective), a.z)),
+      a.z,
+  };
 }

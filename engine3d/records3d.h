@@ -8,60 +8,60 @@
 #pragma pack(push, 1)
 
 struct point_3d {
-    int32_t x;
-    int32_t y;
-    int32_t z;
+  int32_t x;
+  int32_t y;
+  int32_t z;
 };
 
 // Same layout as point_3d; used where the triple is a direction.
 using vector_3d = point_3d;
 
 struct face_3d {
-    uint32_t vertex[3];
-    point_3d* vertices_project[3];
-    point_3d normal[3];
-    uint8_t color;
-    uint8_t source_color;
-    uint8_t vertex_color[3];
-    int32_t z;
-    uint8_t visible;
-    uint8_t active;
-    uint8_t shade;
-    uint8_t type;
+  uint32_t vertex[3];
+  point_3d* vertices_project[3];
+  point_3d normal[3];
+  uint8_t color;
+  uint8_t source_color;
+  uint8_t vertex_color[3];
+  int32_t z;
+  uint8_t visible;
+  uint8_t active;
+  uint8_t shade;
+  uint8_t type;
 };
 
 struct object_3d_type {
-    int32_t x, y, z;
-    int16_t xang, yang, zang;
-    uint32_t num_vertices;
-    uint32_t num_polygons;
-    uint8_t active;
-    point_3d* vertices_local;
-    point_3d* vertices_world;
-    point_3d* vertices_camera;
-    face_3d** face;
-    point_3d* vertices_normal_local;
-    point_3d* vertices_normal_world;
-    point_3d* faces_normal_local;
-    point_3d* faces_normal_world;
+  int32_t x, y, z;
+  int16_t xang, yang, zang;
+  uint32_t num_vertices;
+  uint32_t num_polygons;
+  uint8_t active;
+  point_3d* vertices_local;
+  point_3d* vertices_world;
+  point_3d* vertices_camera;
+  face_3d** face;
+  point_3d* vertices_normal_local;
+  point_3d* vertices_normal_world;
+  point_3d* faces_normal_local;
+  point_3d* faces_normal_world;
 };
 
 struct camera_type {
-    int32_t x, y, z;
-    int32_t nx, ny, nz;
-    float xang, yang, zang;
+  int32_t x, y, z;
+  int32_t nx, ny, nz;
+  float xang, yang, zang;
 };
 
 struct light_type {
-    int32_t x, y, z;
-    int32_t nx, ny, nz;
-    float abs_vector;
-    float intensity;
+  int32_t x, y, z;
+  int32_t nx, ny, nz;
+  float abs_vector;
+  float intensity;
 };
 
 struct lights_type {
-    light_type* source;
-    uint8_t sources;
+  light_type* source;
+  uint8_t sources;
 };
 
 #pragma pack(pop)

@@ -8,9 +8,9 @@
 
 #pragma pack(push, 1)
 struct graphstruct {
-    uint16_t minx, miny, maxx, maxy;
-    uint16_t centerx, centery;
-    uint16_t bpl;
+  uint16_t minx, miny, maxx, maxy;
+  uint16_t centerx, centery;
+  uint16_t bpl;
 };
 #pragma pack(pop)
 static_assert(sizeof(graphstruct) == 14);

@@ -2,9 +2,9 @@
 
 #include "framework/keyboard.h"
 
+#include <time.h>
 #include <chrono>
 #include <thread>
-#include <time.h>
 
 namespace {
 
@@ -21,7 +21,9 @@ pc_idle_fn idle_hook = nullptr;
 uint64_t last_scanout = 0;
 
 uint64_t ns_to_dots(uint64_t ns) { return ns * (pc_dot_clock_hz / 1000) / 1000000; }
-uint64_t dots_to_ns(uint64_t dots) { return (dots * 1000000 + pc_dot_clock_hz / 1000 - 1) / (pc_dot_clock_hz / 1000); }
+uint64_t dots_to_ns(uint64_t dots) {
+  return (dots * 1000000 + pc_dot_clock_hz / 1000 - 1) / (pc_dot_clock_hz / 1000);
+}
 
 void run_virtual_tick() {
   ++vtick;
@@ -56,7 +58,8 @@ bool pc_clock_is_virtual() { return virtual_mode; }
 uint64_t pc_now() {
   if (virtual_mode) return vnow;
   const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-      std::chrono::steady_clock::now() - real_base).count();
+                      std::chrono::steady_clock::now() - real_base)
+                      .count();
   return ns_to_dots(static_cast<uint64_t>(ns));
 }
 

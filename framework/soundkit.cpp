@@ -220,11 +220,12 @@ MIDASmodule MIDASloadModule(const char* fileName) {
   std::vector<char> data;
   const file_read read = read_file(fileName, &data);
   if (read != file_read::ok) {
-    std::fprintf(stderr,
-                 read == file_read::no_memory
-                     ? "kelvar: not enough memory to read the music module %s; the show runs without music\n"
-                     : "kelvar: cannot read the music module %s; the show runs without music\n",
-                 fileName);
+    std::fprintf(
+        stderr,
+        read == file_read::no_memory
+            ? "kelvar: not enough memory to read the music module %s; the show runs without music\n"
+            : "kelvar: cannot read the music module %s; the show runs without music\n",
+        fileName);
     return nullptr;
   }
   int error = 0;
@@ -236,7 +237,8 @@ MIDASmodule MIDASloadModule(const char* fileName) {
     std::fprintf(stderr,
                  !mod && error != OPENMPT_ERROR_OUT_OF_MEMORY
                      ? "kelvar: %s is not a playable music module; the show runs without music\n"
-                     : "kelvar: not enough memory to load the music module %s; the show runs without music\n",
+                     : "kelvar: not enough memory to load the music module %s; the show runs "
+                       "without music\n",
                  fileName);
     return nullptr;
   }

@@ -62,7 +62,8 @@ bool kit_ask_card(bool virtual_time, kit_card* card) {
   };
   std::vector<choice> choices;
   if (virtual_time) {
-    choices.push_back({"Rendered in step with the show's clock", {kit_card_kind::virtual_clock, -1}});
+    choices.push_back(
+        {"Rendered in step with the show's clock", {kit_card_kind::virtual_clock, -1}});
   } else if (audio_out_available()) {
     choices.push_back({"Default audio device", {kit_card_kind::live, -1}});
     const int n = audio_out_count();

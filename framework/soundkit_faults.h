@@ -6,15 +6,15 @@
 
 enum class kit_fault {
   none,
-  refresh_rate,      // MIDASgetDisplayRefreshRate gives 0
-  detect,            // MIDASdetectSoundCard finds no card
-  init,              // MIDASinit fails
-  timer,             // MIDASsetTimerCallbacks fails
-  stop_module,       // MIDASstopModule fails
-  free_module,       // MIDASfreeModule fails
-  remove_timer,      // MIDASremoveTimerCallbacks fails
-  close,             // MIDASclose fails
-  screen_alloc,      // the off-screen buffer cannot be allocated
+  refresh_rate,  // MIDASgetDisplayRefreshRate gives 0
+  detect,        // MIDASdetectSoundCard finds no card
+  init,          // MIDASinit fails
+  timer,         // MIDASsetTimerCallbacks fails
+  stop_module,   // MIDASstopModule fails
+  free_module,   // MIDASfreeModule fails
+  remove_timer,  // MIDASremoveTimerCallbacks fails
+  close,         // MIDASclose fails
+  screen_alloc,  // the off-screen buffer cannot be allocated
 };
 
 #ifdef KELVAR_FAULT_SWITCHES

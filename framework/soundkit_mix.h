@@ -8,16 +8,16 @@
 #include <cstdint>
 
 namespace soundkit_mix {
-inline constexpr int32_t sample_rate = 48000;        // Hz
-inline constexpr int32_t channels = 2;               // interleaved stereo
-inline constexpr int32_t master_gain_millibel = 0;   // libopenmpt render.mastergain_millibel
-inline constexpr int32_t stereo_separation = 100;    // percent
-inline constexpr int32_t interpolation_taps = 4;     // cubic
-inline constexpr int32_t volume_ramping = -1;        // libopenmpt's default ramping
-inline constexpr int32_t repeat_count = -1;          // the module loops for as long as it plays
+inline constexpr int32_t sample_rate = 48000;       // Hz
+inline constexpr int32_t channels = 2;              // interleaved stereo
+inline constexpr int32_t master_gain_millibel = 0;  // libopenmpt render.mastergain_millibel
+inline constexpr int32_t stereo_separation = 100;   // percent
+inline constexpr int32_t interpolation_taps = 4;    // cubic
+inline constexpr int32_t volume_ramping = -1;       // libopenmpt's default ramping
+inline constexpr int32_t repeat_count = -1;         // the module loops for as long as it plays
 // libopenmpt dithers its 16-bit output from a random seed unless told not
 // to, so two renderings of the same module would differ in the low bits.
-inline constexpr int64_t dither = 0;                 // libopenmpt "dither" ctl: none
+inline constexpr int64_t dither = 0;  // libopenmpt "dither" ctl: none
 }  // namespace soundkit_mix
 
 // Puts a loaded module on these settings.

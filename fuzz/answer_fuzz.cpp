@@ -41,10 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string line(reinterpret_cast<const char*>(data + 1), size - 1);
   const int pick = kit_parse_answer(line, choices);
   int want = -1;
-  if (line.size() > longest_answer) want = -1;
-  else if (line == "q" || line == "Q" || line == "\x1b") want = 0;
-  else if (line.empty()) want = 1;
-  else if (const long n = number_named(line, choices)) want = static_cast<int>(n);
+  if (line.size() > longest_answer)
+    want = -1;
+  else if (line == "q" || line == "Q" || line == "\x1b")
+    want = 0;
+  else if (line.empty())
+    want = 1;
+  else if (const long n = number_named(line, choices))
+    want = static_cast<int>(n);
   if (pick != want) std::abort();
   return 0;
 }

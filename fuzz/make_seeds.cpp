@@ -116,8 +116,10 @@ void module_seeds(const std::filesystem::path& dir) {
 // The first byte of an answer seed is the number of outputs less one.
 void answer_seeds(const std::filesystem::path& dir) {
   const std::vector<std::pair<std::string, std::string>> answers = {
-      {"pick", std::string("\x02") + "2"},      {"enter", "\x02"},
-      {"cancel", "\x01q"},                      {"escape", "\x01\x1b"},
+      {"pick", std::string("\x02") + "2"},
+      {"enter", "\x02"},
+      {"cancel", "\x01q"},
+      {"escape", "\x01\x1b"},
       {"out_of_range", std::string("\x02") + "9"},
       {"too_long", "\x02" + std::string(65, 'A') + "2"},
       {"longest", "\x02" + std::string(63, '0') + "1"},

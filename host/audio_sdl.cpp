@@ -14,9 +14,7 @@ void fill(void*, Uint8* stream, int len) {
   render(reinterpret_cast<int16_t*>(stream), len / (2 * static_cast<int>(sizeof(int16_t))));
 }
 
-bool audio_up() {
-  return SDL_WasInit(SDL_INIT_AUDIO) || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-}
+bool audio_up() { return SDL_WasInit(SDL_INIT_AUDIO) || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
 
 SDL_AudioSpec wanted() {
   SDL_AudioSpec s{};

@@ -161,7 +161,8 @@ bool capture_start(const capture_settings& s) {
     return false;
   }
 
-  video_time_base = s.fps ? AVRational{1, s.fps} : AVRational{capture_refresh_num, capture_refresh_den};
+  video_time_base =
+      s.fps ? AVRational{1, s.fps} : AVRational{capture_refresh_num, capture_refresh_den};
   capture_video_config c;
   c.format = format;
   c.geometry = capture_geometry_for(s);
@@ -214,12 +215,14 @@ bool capture_finish(bool show_completed) {
   if (!show_completed) {
     discard();
     capture_progress_clear(&progress);
-    std::fprintf(stderr, "kelvar: the show did not complete; %s not written\n", settings.path.c_str());
+    std::fprintf(stderr, "kelvar: the show did not complete; %s not written\n",
+                 settings.path.c_str());
     return false;
   }
   // The sound lasts as long as the pictures.
-  sound_until(settings.fps ? capture_sound_frames_for_video(video_frames, settings.fps)
-                           : capture_sound_frames_until(last_tick) - capture_sound_frames_until(first_tick));
+  sound_until(settings.fps
+                  ? capture_sound_frames_for_video(video_frames, settings.fps)
+                  : capture_sound_frames_until(last_tick) - capture_sound_frames_until(first_tick));
   capture_video_end(&video);
   std::string error;
   const bool finished = capture_writer_finish(&writer, &error);
@@ -244,11 +247,12 @@ bool capture_finish(bool show_completed) {
     return false;
   }
   struct stat st;
-  const uint64_t bytes = stat(settings.path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+  const uint64_t bytes =
+      stat(settings.path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
   const double video_seconds = static_cast<double>(video_frames) * av_q2d(video_time_base);
-  std::fprintf(stderr, "%s\n",
-               capture_closing_line(settings.path, video_seconds, bytes,
-                                    capture_progress_seconds(&progress))
-                   .c_str());
+  std::fprintf(
+      stderr, "%s\n",
+      capture_closing_line(settings.path, video_seconds, bytes, capture_progress_seconds(&progress))
+          .c_str());
   return true;
 }

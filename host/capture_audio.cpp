@@ -21,7 +21,8 @@ std::string av_error_text(int code) {
 }
 
 bool failed(capture_audio* a, int code) {
-  a->error = std::string("the ") + a->codec->codec->name + " encoder failed: " + av_error_text(code);
+  a->error =
+      std::string("the ") + a->codec->codec->name + " encoder failed: " + av_error_text(code);
   return false;
 }
 
@@ -50,7 +51,8 @@ bool encode(capture_audio* a, int frames) {
   f->nb_samples = frames;
   int r = av_channel_layout_copy(&f->ch_layout, &a->codec->ch_layout);
   if (r >= 0) r = av_frame_get_buffer(f, 0);
-  if (r >= 0) r = av_samples_set_silence(f->data, 0, frames, soundkit_mix::channels, a->codec->sample_fmt);
+  if (r >= 0)
+    r = av_samples_set_silence(f->data, 0, frames, soundkit_mix::channels, a->codec->sample_fmt);
   if (r >= 0) r = av_audio_fifo_read(a->fifo, reinterpret_cast<void**>(f->data), frames);
   if (r >= 0) {
     f->pts = a->next_pts;
@@ -89,7 +91,8 @@ bool capture_audio_open(capture_audio* a, const capture_format& f, bool global_h
     capture_audio_close(a);
     return false;
   }
-  const bool any = (codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) || a->codec->frame_size <= 0;
+  const bool any =
+      (codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) || a->codec->frame_size <= 0;
   a->frame_size = any ? any_frame_size : a->codec->frame_size;
   a->fifo = av_audio_fifo_alloc(a->codec->sample_fmt, soundkit_mix::channels, a->frame_size);
   if (!a->fifo) {
@@ -118,8 +121,7 @@ bool capture_audio_add(capture_audio* a, const int16_t* samples, int frames) {
       }
     }
   }
-  if (av_sample_fmt_is_planar(format))
-    planes[1] = a->converted.data() + a->converted.size() / 2;
+  if (av_sample_fmt_is_planar(format)) planes[1] = a->converted.data() + a->converted.size() / 2;
   const int r = av_audio_fifo_write(a->fifo, planes, frames);
   if (r < 0) return failed(a, r);
   while (av_audio_fifo_size(a->fifo) >= a->frame_size)

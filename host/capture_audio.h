@@ -19,7 +19,7 @@ struct capture_audio {
   AVCodecContext* codec = nullptr;
   AVAudioFifo* fifo = nullptr;  // samples not yet a whole encoder frame
   int frame_size = 0;
-  int64_t next_pts = 0;         // sound frames handed to the encoder
+  int64_t next_pts = 0;  // sound frames handed to the encoder
   std::vector<uint8_t> converted;
   std::deque<AVPacket*> ready;  // packets not yet taken
   std::string error;

@@ -20,13 +20,13 @@ namespace {
 // every machine) and no checksums (they cost the encoders and the writing
 // thread time and guard nothing a file on a disk needs).
 const capture_format formats[] = {
-    {".mp4", "mp4", "movflags=+faststart", "libx264", "yuv420p", "preset=superfast:crf=18", false, 0,
-     "aac", "fltp", 256000},
+    {".mp4", "mp4", "movflags=+faststart", "libx264", "yuv420p", "preset=superfast:crf=18", false,
+     0, "aac", "fltp", 256000},
     // FFV1 keeps a cleared packet buffer of 148 bytes a pixel.
     {".mkv", "matroska", "write_crc32=0", "ffv1", "bgr0",
      "g=1:level=3:coder=rice:context=0:slices=16:slicecrc=0", true, 148, "flac", "s16", 0},
-    {".webm", "webm", "", "libvpx-vp9", "yuv420p", "deadline=realtime:cpu-used=8:row-mt=1:crf=24:b=0",
-     false, 0, "libopus", "s16", 160000},
+    {".webm", "webm", "", "libvpx-vp9", "yuv420p",
+     "deadline=realtime:cpu-used=8:row-mt=1:crf=24:b=0", false, 0, "libopus", "s16", 160000},
 };
 
 bool ends_with_folded(const std::string& s, const char* tail) {

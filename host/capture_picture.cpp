@@ -95,7 +95,8 @@ void capture_picture_draw(capture_picture* p, const uint8_t* pixels, const uint8
       const bool chroma = i == 1 || i == 2;
       const int x = chroma ? g.x >> d->log2_chroma_w : g.x;
       const int y = chroma ? g.y >> d->log2_chroma_h : g.y;
-      dst[i] += static_cast<ptrdiff_t>(y) * frame->linesize[i] + static_cast<ptrdiff_t>(x) * step[i];
+      dst[i] +=
+          static_cast<ptrdiff_t>(y) * frame->linesize[i] + static_cast<ptrdiff_t>(x) * step[i];
     }
   }
   sws_scale(p->scale, p->rgb->data, p->rgb->linesize, 0, vga_height, dst, frame->linesize);

@@ -30,7 +30,8 @@ void capture_progress_update(capture_progress* p, uint64_t refresh, uint64_t cap
   p->drawn = now;
   // The cursor goes back to the start of the line, so text the show writes
   // meanwhile covers the bar instead of following it.
-  std::fprintf(stderr, "\r%s\033[K\r", capture_progress_bar(refresh, captured, part, capture_progress_seconds(p)).c_str());
+  std::fprintf(stderr, "\r%s\033[K\r",
+               capture_progress_bar(refresh, captured, part, capture_progress_seconds(p)).c_str());
   std::fflush(stderr);
   p->shown = true;
 }

@@ -29,7 +29,8 @@ void fail(capture_video* v, const std::string& why) {
 }
 
 void encoder_failed(capture_video* v, int code) {
-  fail(v, std::string("the ") + v->config.format->video_codec + " encoder failed: " + av_error_text(code));
+  fail(v, std::string("the ") + v->config.format->video_codec +
+              " encoder failed: " + av_error_text(code));
 }
 
 AVCodecContext* open_encoder(const capture_video_config& c, int threads, std::string* error) {
@@ -69,8 +70,8 @@ AVCodecContext* open_encoder(const capture_video_config& c, int threads, std::st
   const int r = avcodec_open2(x, codec, &options);
   const AVDictionaryEntry* unused = av_dict_get(options, "", nullptr, AV_DICT_IGNORE_SUFFIX);
   if (r < 0 || unused) {
-    *error = std::string("cannot open the ") + f.video_codec + " encoder: " +
-             (r < 0 ? av_error_text(r) : std::string("no option ") + unused->key);
+    *error = std::string("cannot open the ") + f.video_codec +
+             " encoder: " + (r < 0 ? av_error_text(r) : std::string("no option ") + unused->key);
     av_dict_free(&options);
     avcodec_free_context(&x);
     return nullptr;

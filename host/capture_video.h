@@ -64,13 +64,13 @@ struct capture_video {
   // The next place in stream order: given by the sender to each frame when
   // frames are coded alone, by the one worker to each packet otherwise.
   uint64_t next_place = 0;
-  uint64_t next_taken = 0;   // the next place to hand out
-  int running = 0;           // workers not yet finished
+  uint64_t next_taken = 0;  // the next place to hand out
+  int running = 0;          // workers not yet finished
   bool ending = false;
-  std::string error;         // the first failure, from any thread
+  std::string error;  // the first failure, from any thread
 
-  std::vector<uint8_t> last_scan;  // the scan-out sent last, for repeats
-  AVPacket* last_packet = nullptr; // the packet taken last, for repeats
+  std::vector<uint8_t> last_scan;   // the scan-out sent last, for repeats
+  AVPacket* last_packet = nullptr;  // the packet taken last, for repeats
 };
 
 // Opens the encoders and starts the workers.

@@ -11,7 +11,8 @@ void fail(capture_writer* w, const std::string& why) {
 bool write_sound_packets(capture_writer* w, AVPacket* packet) {
   std::string error;
   while (capture_audio_receive(w->audio, packet)) {
-    if (!capture_output_write(w->output, w->output->audio, packet, w->audio->codec->time_base, &error)) {
+    if (!capture_output_write(w->output, w->output->audio, packet, w->audio->codec->time_base,
+                              &error)) {
       fail(w, error);
       return false;
     }
@@ -51,7 +52,8 @@ void run(capture_writer* w) {
       // All the sound was handed over before the video ended.
       if (!capture_audio_end(w->audio)) {
         fail(w, w->audio->error);
-      } else if (write_sound_packets(w, sound_packet) && !capture_output_finish(w->output, &error)) {
+      } else if (write_sound_packets(w, sound_packet) &&
+                 !capture_output_finish(w->output, &error)) {
         fail(w, error);
       }
       break;
@@ -67,8 +69,8 @@ void run(capture_writer* w) {
 
 }  // namespace
 
-void capture_writer_start(capture_writer* w, capture_video* v, capture_audio* a,
-                          capture_output* o, AVRational video_time_base) {
+void capture_writer_start(capture_writer* w, capture_video* v, capture_audio* a, capture_output* o,
+                          AVRational video_time_base) {
   w->video = v;
   w->audio = a;
   w->output = o;

@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "framework/quit.h"
 #include "framework/vga.h"
 #include "host/png_write.h"
-#include "framework/quit.h"
 #include "host/scanout.h"
 
 namespace {

@@ -75,7 +75,8 @@ bool option_value(int argc, char** argv, int* i, const char* name, std::string* 
 
 // A whole number from min to max, or -1.
 int number_in(const std::string& s, int min, int max) {
-  if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos) return -1;
+  if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos)
+    return -1;
   const int v = std::atoi(s.c_str());
   return v >= min && v <= max ? v : -1;
 }
@@ -170,7 +171,8 @@ host_options parse_options(int argc, char** argv) {
   }
   o.show_args.push_back(nullptr);
   if (!o.capture.path.empty() && !capture_format_for(o.capture.path)) {
-    o.error = "cannot capture to " + o.capture.path + ": the name must end in " + capture_extensions;
+    o.error =
+        "cannot capture to " + o.capture.path + ": the name must end in " + capture_extensions;
   } else if (!o.capture.path.empty() && !o.dump_dir.empty()) {
     o.error = "--capture and --dump-frames cannot be used together";
   } else if (!o.capture.path.empty() && o.loop) {

@@ -15,11 +15,11 @@ struct host_options {
   bool unpaced = false;  // the torus part as fast as the machine draws
   bool loop = false;     // the show again and again
   show_part first_part = show_part::pictures;
-  uint64_t key_at = 0;   // headless: the refresh a key press arrives at; 0: none
-  std::string dump_dir;  // empty: no frame dump
-  capture_settings capture;  // empty path: no capture
+  uint64_t key_at = 0;           // headless: the refresh a key press arrives at; 0: none
+  std::string dump_dir;          // empty: no frame dump
+  capture_settings capture;      // empty path: no capture
   std::vector<char*> show_args;  // argv for the show, program name first
-  std::string error;  // set when the command line cannot be used
+  std::string error;             // set when the command line cannot be used
 };
 
 host_options parse_options(int argc, char** argv);

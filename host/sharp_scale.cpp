@@ -41,9 +41,12 @@ template <>
 void widen_by<3>(const uint32_t* in, uint32_t* out) {
   for (int x = 0; x < src_w; x += 4, out += 12) {
     const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi32(p, _MM_SHUFFLE(1, 0, 0, 0)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_shuffle_epi32(p, _MM_SHUFFLE(2, 2, 1, 1)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_shuffle_epi32(p, _MM_SHUFFLE(3, 3, 3, 2)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_shuffle_epi32(p, _MM_SHUFFLE(1, 0, 0, 0)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4),
+                     _mm_shuffle_epi32(p, _MM_SHUFFLE(2, 2, 1, 1)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8),
+                     _mm_shuffle_epi32(p, _MM_SHUFFLE(3, 3, 3, 2)));
   }
 }
 
@@ -51,10 +54,14 @@ template <>
 void widen_by<4>(const uint32_t* in, uint32_t* out) {
   for (int x = 0; x < src_w; x += 4, out += 16) {
     const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi32(p, _MM_SHUFFLE(0, 0, 0, 0)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_shuffle_epi32(p, _MM_SHUFFLE(1, 1, 1, 1)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_shuffle_epi32(p, _MM_SHUFFLE(2, 2, 2, 2)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12), _mm_shuffle_epi32(p, _MM_SHUFFLE(3, 3, 3, 3)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_shuffle_epi32(p, _MM_SHUFFLE(0, 0, 0, 0)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4),
+                     _mm_shuffle_epi32(p, _MM_SHUFFLE(1, 1, 1, 1)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8),
+                     _mm_shuffle_epi32(p, _MM_SHUFFLE(2, 2, 2, 2)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12),
+                     _mm_shuffle_epi32(p, _MM_SHUFFLE(3, 3, 3, 3)));
   }
 }
 #endif
@@ -122,13 +129,20 @@ void sharp_scaler::resize(int width, int height) {
 
 void sharp_scaler::widen(const uint32_t* in, uint32_t* out) const {
   switch (whole_factor_) {
-    case 1: return widen_by<1>(in, out);
-    case 2: return widen_by<2>(in, out);
-    case 3: return widen_by<3>(in, out);
-    case 4: return widen_by<4>(in, out);
-    case 5: return widen_by<5>(in, out);
-    case 6: return widen_by<6>(in, out);
-    default: break;
+    case 1:
+      return widen_by<1>(in, out);
+    case 2:
+      return widen_by<2>(in, out);
+    case 3:
+      return widen_by<3>(in, out);
+    case 4:
+      return widen_by<4>(in, out);
+    case 5:
+      return widen_by<5>(in, out);
+    case 6:
+      return widen_by<6>(in, out);
+    default:
+      break;
   }
   const uint16_t* a = cols_.a.data();
   const uint16_t* b = cols_.b.data();

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "framework/keyboard.h"
+#include "framework/quit.h"
 #include "framework/vga.h"
 #include "host/changed_area.h"
 #include "host/display_lost.h"
-#include "framework/quit.h"
 #include "host/letterbox.h"
 #include "host/scanout.h"
 #include "host/screenshot.h"
@@ -111,7 +111,8 @@ void screenshot() {
   const uint8_t* picture = shown_mode == vga_mode_320x200 ? shown_vram : black;
   std::string error;
   const std::string name = save_screenshot(picture, palette, &error);
-  const std::string title = name.empty() ? "Kelvar - no screenshot: " + error : "Kelvar - saved " + name;
+  const std::string title =
+      name.empty() ? "Kelvar - no screenshot: " + error : "Kelvar - saved " + name;
   SDL_SetWindowTitle(window, title.c_str());
   title_until = SDL_GetTicks() + 3000;
 }
@@ -128,9 +129,17 @@ void toggle_fullscreen() {
 
 bool is_modifier(SDL_Keycode k) {
   switch (k) {
-    case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL:
-    case SDLK_LALT: case SDLK_RALT: case SDLK_LGUI: case SDLK_RGUI:
-    case SDLK_CAPSLOCK: case SDLK_NUMLOCKCLEAR: case SDLK_MODE:
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR:
+    case SDLK_MODE:
       return true;
     default:
       return false;

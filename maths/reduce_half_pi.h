@@ -9,8 +9,8 @@
 namespace maths {
 
 struct reduced_angle {
-    uint32_t quadrant; // the number of quarter turns, modulo 4
-    double_double r;   // what is left over, in [-pi/4, pi/4]
+  uint32_t quadrant;  // the number of quarter turns, modulo 4
+  double_double r;    // what is left over, in [-pi/4, pi/4]
 };
 
 // a = quadrant * pi/2 + r, for a finite a above pi/4. The remainder is
@@ -18,4 +18,4 @@ struct reduced_angle {
 // pi/2, for every size of a up to the largest double.
 reduced_angle reduce_half_pi(double a);
 
-} // namespace maths
+}  // namespace maths

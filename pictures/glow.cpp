@@ -32,7 +32,8 @@ void find_glow_mask(const uint8_t* picture, glow_mask* mask) {
     }
     const int start = i;
     while (i < vga_bytes && picture[i] != 0) ++i;
-    mask->runs[mask->run_count++] = {static_cast<uint16_t>(start), static_cast<uint16_t>(i - start)};
+    mask->runs[mask->run_count++] = {static_cast<uint16_t>(start),
+                                     static_cast<uint16_t>(i - start)};
     mask->pixel_count += i - start;
   }
 }

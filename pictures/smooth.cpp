@@ -46,14 +46,12 @@ uint8_t* skewed_at(int t, int y) { return skewed + 16 + t * lanes + y; }
 
 // Loaded from 16 - k: lanes j >= k set; from 15 - k: lanes j <= k set
 // (k 0-15).
-alignas(16) constexpr uint8_t lanes_from[32] = {0,    0,    0,    0,    0,    0,    0,    0,
-                                                0,    0,    0,    0,    0,    0,    0,    0,
-                                                0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                                0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-alignas(16) constexpr uint8_t lanes_to[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                              0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                              0,    0,    0,    0,    0,    0,    0,    0,
-                                              0,    0,    0,    0,    0,    0,    0,    0};
+alignas(16) constexpr uint8_t lanes_from[32] = {
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+alignas(16) constexpr uint8_t lanes_to[32] = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0};
 
 __m128i load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 void store(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
@@ -62,7 +60,8 @@ void store(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(
 // to_pitch.
 void copy_rows(const uint8_t* from, int from_pitch, uint8_t* to, int to_pitch, int y0, int y1) {
   for (int y = y0; y <= y1; ++y)
-    for (int x = 0; x < width; x += 16) store(to + y * to_pitch + x, load(from + y * from_pitch + x));
+    for (int x = 0; x < width; x += 16)
+      store(to + y * to_pitch + x, load(from + y * from_pitch + x));
 }
 
 // Transposes 16 rows of 16 bytes in place: row i of the result is column i.
@@ -153,8 +152,9 @@ void smooth_step(int t) {
     // (y - 1, x - 1 .. x + 1) are steps t - 3 .. t - 1, lane y - 1; right
     // is step t + 1, lane y; down-left, down and down-right are steps
     // t + 1 .. t + 3, lane y + 1.
-    const __m128i n[8] = {load(back1 + y),     load(back3 + y - 1), load(back2 + y - 1), load(back1 + y - 1),
-                          load(on1 + y),       load(on1 + y + 1),   load(on2 + y + 1),   load(on3 + y + 1)};
+    const __m128i n[8] = {load(back1 + y),     load(back3 + y - 1), load(back2 + y - 1),
+                          load(back1 + y - 1), load(on1 + y),       load(on1 + y + 1),
+                          load(on2 + y + 1),   load(on3 + y + 1)};
     __m128i low = _mm_unpacklo_epi8(n[0], zero), high = _mm_unpackhi_epi8(n[0], zero);
     for (int i = 1; i < 8; ++i) {
       low = _mm_add_epi16(low, _mm_unpacklo_epi8(n[i], zero));
@@ -199,8 +199,8 @@ void smooth_heat(uint8_t* heat) {
     const uint8_t* up = row - width;
     const uint8_t* down = row + width;
     for (int i = 0; i < columns; ++i)
-      rest[i] = static_cast<int16_t>(up[i] + up[i + 1] + up[i + 2] + down[i] + down[i + 1] + down[i + 2] +
-                                     row[i + 2] - 8);
+      rest[i] = static_cast<int16_t>(up[i] + up[i + 1] + up[i + 2] + down[i] + down[i + 1] +
+                                     down[i + 2] + row[i + 2] - 8);
     int left = row[0];
     for (int i = 0; i < columns; ++i) {
       left = std::max(rest[i] + left, 0) >> 3;

@@ -8,13 +8,13 @@
 
 #pragma pack(push, 1)
 struct polygonstruct {
-    int16_t x[64];
-    int16_t y[64];
-    uint8_t c[64];
-    vector_3d n[64];
-    uint8_t vertices;
-    uint8_t color;
-    uint8_t source_color;
+  int16_t x[64];
+  int16_t y[64];
+  uint8_t c[64];
+  vector_3d n[64];
+  uint8_t vertices;
+  uint8_t color;
+  uint8_t source_color;
 };
 #pragma pack(pop)
 static_assert(sizeof(polygonstruct) == 64 * 2 + 64 * 2 + 64 + 64 * 12 + 3);

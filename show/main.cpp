@@ -8,13 +8,13 @@
 #include "framework/audio_out.h"
 #include "framework/demo.h"
 #include "framework/keyboard.h"
-#include "show/show.h"
 #include "framework/pcclock.h"
+#include "framework/quit.h"
 #include "host/capture.h"
 #include "host/frame_dump.h"
 #include "host/options.h"
-#include "framework/quit.h"
 #include "host/window.h"
+#include "show/show.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "framework/demo.h"
-#include "show/show.h"
 #include "framework/soundkit.h"
+#include "show/show.h"
 
 namespace {
 

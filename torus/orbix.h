@@ -23,7 +23,7 @@ extern uint8_t* pal;
 // Ring radius and tube height of the big torus in the frames that reshape
 // it (100 to 499), in the single precision modify_torus takes.
 struct torus_radii {
-    float r1a, r2a;
+  float r1a, r2a;
 };
 torus_radii breathing_radii(uint32_t a);
 

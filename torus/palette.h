@@ -18,4 +18,5 @@ void make_exp_palette4(int from, int palette_size);
 // Writes entries fcolor to tcolor (inclusive) of `palette` (red, green,
 // blue per index, 0 to 63) scaled by j / speed, truncating; speed must not
 // be 0.
-void set_fadepalette(uint8_t fcolor, uint8_t tcolor, uint16_t speed, uint16_t j, unsigned char* palette);
+void set_fadepalette(uint8_t fcolor, uint8_t tcolor, uint16_t speed, uint16_t j,
+                     unsigned char* palette);

@@ -28,14 +28,18 @@ inline constexpr int credit_last = credit_offset + panel_last;
 
 // The credits' colours are the texture's blended halfway towards this grey.
 inline constexpr uint8_t credit_grey = 205;
-inline uint8_t credit_tint(uint8_t c, uint8_t blend) { return static_cast<uint8_t>((c + blend) / 2); }
+inline uint8_t credit_tint(uint8_t c, uint8_t blend) {
+  return static_cast<uint8_t>((c + blend) / 2);
+}
 
 // On screen the texture's colours are dimmed to a sixth, a fifth in blue;
 // the credits' colours less, to a fifth, a sixth in blue, so that they stand
 // out. The panel's colours are shown as they are.
 inline color dimmed(color c) {
-  return {static_cast<uint8_t>(c.r / 6), static_cast<uint8_t>(c.g / 6), static_cast<uint8_t>(c.b / 5)};
+  return {static_cast<uint8_t>(c.r / 6), static_cast<uint8_t>(c.g / 6),
+          static_cast<uint8_t>(c.b / 5)};
 }
 inline color credit_dimmed(color c) {
-  return {static_cast<uint8_t>(c.r / 5), static_cast<uint8_t>(c.g / 5), static_cast<uint8_t>(c.b / 6)};
+  return {static_cast<uint8_t>(c.r / 5), static_cast<uint8_t>(c.g / 5),
+          static_cast<uint8_t>(c.b / 6)};
 }

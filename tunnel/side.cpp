@@ -7,12 +7,11 @@
 
 extern const uint8_t SIDE_SCI[];
 extern const size_t SIDE_SCI_size;
-extern const uint8_t CREDIT01_SCI[], CREDIT02_SCI[], CREDIT03_SCI[], CREDIT04_SCI[],
-    CREDIT05_SCI[], CREDIT06_SCI[], CREDIT07_SCI[], CREDIT08_SCI[], CREDIT09_SCI[],
-    CREDIT10_SCI[];
+extern const uint8_t CREDIT01_SCI[], CREDIT02_SCI[], CREDIT03_SCI[], CREDIT04_SCI[], CREDIT05_SCI[],
+    CREDIT06_SCI[], CREDIT07_SCI[], CREDIT08_SCI[], CREDIT09_SCI[], CREDIT10_SCI[];
 extern const size_t CREDIT01_SCI_size, CREDIT02_SCI_size, CREDIT03_SCI_size, CREDIT04_SCI_size,
-    CREDIT05_SCI_size, CREDIT06_SCI_size, CREDIT07_SCI_size, CREDIT08_SCI_size,
-    CREDIT09_SCI_size, CREDIT10_SCI_size;
+    CREDIT05_SCI_size, CREDIT06_SCI_size, CREDIT07_SCI_size, CREDIT08_SCI_size, CREDIT09_SCI_size,
+    CREDIT10_SCI_size;
 
 color PALETTE[256];
 
@@ -25,8 +24,9 @@ SCI SCI_from(const uint8_t* bytes, size_t size) {
   std::memcpy(&pic.dummy, bytes + 8, 2);
   std::memcpy(pic.pal, bytes + 10, sizeof pic.pal);
   pic.data = bytes + sci_header_bytes;
-  const bool fits = pic.x >= 0 && pic.y >= 0 &&
-                    static_cast<size_t>(pic.x) * static_cast<size_t>(pic.y) <= size - sci_header_bytes;
+  const bool fits =
+      pic.x >= 0 && pic.y >= 0 &&
+      static_cast<size_t>(pic.x) * static_cast<size_t>(pic.y) <= size - sci_header_bytes;
   if (!fits) pic.x = pic.y = 0;
   return pic;
 }

@@ -53,4 +53,6 @@ BENCHMARK(BM_GlowFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return run_against_memcpy(argc, argv, {{"BM_GlowFrame", "glow frame", 0.5}}); }
+int main(int argc, char** argv) {
+  return run_against_memcpy(argc, argv, {{"BM_GlowFrame", "glow frame", 0.5}});
+}

@@ -46,17 +46,22 @@ int run_against_memcpy(int argc, char** argv, const std::vector<frame_benchmark>
   if (copy != reporter.microseconds.end()) {
     const spread c = spread_of(copy->second);
     // One refresh period is 800 x 449 dots at 25.175 MHz.
-    const double period_us = 1e6 * static_cast<double>(pc_dots_per_refresh) / static_cast<double>(pc_dot_clock_hz);
-    std::printf("\n64000-byte memcpy: min %.3f / median %.3f / max %.3f us\n", c.min, c.median, c.max);
+    const double period_us =
+        1e6 * static_cast<double>(pc_dots_per_refresh) / static_cast<double>(pc_dot_clock_hz);
+    std::printf("\n64000-byte memcpy: min %.3f / median %.3f / max %.3f us\n", c.min, c.median,
+                c.max);
     for (const frame_benchmark& f : frames) {
       const auto frame = reporter.microseconds.find(f.name);
       if (frame == reporter.microseconds.end()) continue;
       const spread s = spread_of(frame->second);
-      std::printf("%s: min %.2f / median %.2f / max %.2f us = %.1f x the memcpy (median); "
-                  "%.3f%% of a 70.086 Hz refresh period (%.1f us)",
-                  f.label, s.min, s.median, s.max, s.median / c.median, 100.0 * s.median / period_us, period_us);
+      std::printf(
+          "%s: min %.2f / median %.2f / max %.2f us = %.1f x the memcpy (median); "
+          "%.3f%% of a 70.086 Hz refresh period (%.1f us)",
+          f.label, s.min, s.median, s.max, s.median / c.median, 100.0 * s.median / period_us,
+          period_us);
       if (f.budget_percent > 0)
-        std::printf(", budget %g%% = %.1f us", f.budget_percent, period_us * f.budget_percent / 100.0);
+        std::printf(", budget %g%% = %.1f us", f.budget_percent,
+                    period_us * f.budget_percent / 100.0);
       std::printf("\n");
     }
   }

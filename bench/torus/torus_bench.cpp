@@ -29,40 +29,37 @@ BENCHMARK(BM_Memcpy64000)->Unit(benchmark::kMicrosecond);
 // once, and every benchmark replays the script from here.
 object_3d_type objects_at_start[3];
 
-void set_up_once()
-{
-    static bool done = false;
-    if (done)
-        return;
-    run_unpaced = true;
-    orbix_setup();
-    std::copy(object_e3d, object_e3d + 3, objects_at_start);
-    done = true;
+void set_up_once() {
+  static bool done = false;
+  if (done) return;
+  run_unpaced = true;
+  orbix_setup();
+  std::copy(object_e3d, object_e3d + 3, objects_at_start);
+  done = true;
 }
 
 // Frame a of the show, again and again: the objects are put back as they
 // stood after frame a - 1 before each script step.
-void torus_frame(benchmark::State& state, uint32_t a)
-{
-    set_up_once();
-    std::copy(objects_at_start, objects_at_start + 3, object_e3d);
-    for (uint32_t f = 1; f < a; ++f)
-        orbix_step(f);
-    object_3d_type before[3];
-    std::copy(object_e3d, object_e3d + 3, before);
+void torus_frame(benchmark::State& state, uint32_t a) {
+  set_up_once();
+  std::copy(objects_at_start, objects_at_start + 3, object_e3d);
+  for (uint32_t f = 1; f < a; ++f) orbix_step(f);
+  object_3d_type before[3];
+  std::copy(object_e3d, object_e3d + 3, before);
 
-    const long allocations_before = allocation_count();
-    for (auto _ : state) {
-        std::copy(before, before + 3, object_e3d);
-        orbix_step(a);
-        orbix_draw();
-        orbix_present();
-        benchmark::ClobberMemory();
-    }
-    const long allocations = allocation_count() - allocations_before;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-    state.counters["malloc_counted"] = counts_malloc();
-    state.counters["faces"] = numpolys;
+  const long allocations_before = allocation_count();
+  for (auto _ : state) {
+    std::copy(before, before + 3, object_e3d);
+    orbix_step(a);
+    orbix_draw();
+    orbix_present();
+    benchmark::ClobberMemory();
+  }
+  const long allocations = allocation_count() - allocations_before;
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["malloc_counted"] = counts_malloc();
+  state.counters["faces"] = numpolys;
 }
 
 void BM_BothToriFrame(benchmark::State& state) { torus_frame(state, both_tori_frame); }
@@ -70,10 +67,10 @@ void BM_BigTorusFrame(benchmark::State& state) { torus_frame(state, big_torus_fr
 BENCHMARK(BM_BothToriFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BigTorusFrame)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
-    return run_against_memcpy(argc, argv, {{"BM_BothToriFrame", "BM_BothToriFrame", 1.0},
-                                           {"BM_BigTorusFrame", "BM_BigTorusFrame", 1.0}});
+int main(int argc, char** argv) {
+  return run_against_memcpy(argc, argv,
+                            {{"BM_BothToriFrame", "BM_BothToriFrame", 1.0},
+                             {"BM_BigTorusFrame", "BM_BigTorusFrame", 1.0}});
 }

@@ -49,5 +49,6 @@ BENCHMARK(BM_DrawTunnel);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return run_against_memcpy(argc, argv, {{"BM_TunnelFrame", "tunnel frame", 0}, {"BM_DrawTunnel", "DrawTunnel", 0}});
+  return run_against_memcpy(
+      argc, argv, {{"BM_TunnelFrame", "tunnel frame", 0}, {"BM_DrawTunnel", "DrawTunnel", 0}});
 }

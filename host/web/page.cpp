@@ -5,12 +5,14 @@
 // The page's side of each call is in page.js, as window.kelvar_page.
 
 EM_JS(void, page_start_js, (), { kelvar_page.start(); });
-EM_JS(void, page_show_frame_js, (const uint8_t* pixels, const uint8_t* palette, double refresh),
-      { kelvar_page.show_frame(HEAPU8.subarray(pixels, pixels + 64000),
-                               HEAPU8.subarray(palette, palette + 768), refresh); });
-EM_JS(void, page_play_sound_js, (const int16_t* samples, int frames, double position),
-      { kelvar_page.play_sound(HEAP16.subarray(samples >> 1, (samples >> 1) + frames * 2),
-                               frames, position); });
+EM_JS(void, page_show_frame_js, (const uint8_t* pixels, const uint8_t* palette, double refresh), {
+  kelvar_page.show_frame(HEAPU8.subarray(pixels, pixels + 64000),
+                         HEAPU8.subarray(palette, palette + 768), refresh);
+});
+EM_JS(void, page_play_sound_js, (const int16_t* samples, int frames, double position), {
+  kelvar_page.play_sound(HEAP16.subarray(samples >> 1, (samples >> 1) + frames * 2), frames,
+                         position);
+});
 EM_JS(int, page_take_key_js, (), { return kelvar_page.take_key(); });
 EM_JS(int, page_holds_js, (double tick), { return kelvar_page.holds(tick) ? 1 : 0; });
 EM_JS(void, page_trace_js, (const char* row), { kelvar_page.trace(UTF8ToString(row)); });

@@ -7,100 +7,92 @@ namespace {
 
 bool same(point_3d a, point_3d b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
-::testing::AssertionResult point_is(point_3d got, point_3d want)
-{
-    if (same(got, want))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << got.x << ", " << got.y << ", " << got.z << ")";
+::testing::AssertionResult point_is(point_3d got, point_3d want) {
+  if (same(got, want)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << got.x << ", " << got.y << ", " << got.z << ")";
 }
 
 // Built once: creating a torus scans every face for every vertex.
 class ShowTorus : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        torus = new object_3d_type{};
-        create_torus(torus, 24, 24, 510.0f, 510.0f, 240.0f, 240.0f);
-    }
-    static void TearDownTestSuite()
-    {
-        release_torus(torus);
-        delete torus;
-    }
-    static object_3d_type* torus;
+ protected:
+  static void SetUpTestSuite() {
+    torus = new object_3d_type{};
+    create_torus(torus, 24, 24, 510.0f, 510.0f, 240.0f, 240.0f);
+  }
+  static void TearDownTestSuite() {
+    release_torus(torus);
+    delete torus;
+  }
+  static object_3d_type* torus;
 };
 object_3d_type* ShowTorus::torus = nullptr;
 
-TEST_F(ShowTorus, Counts)
-{
-    EXPECT_EQ(+torus->num_vertices, 576u);
-    EXPECT_EQ(+torus->num_polygons, 1152u);
+TEST_F(ShowTorus, Counts) {
+  EXPECT_EQ(+torus->num_vertices, 576u);
+  EXPECT_EQ(+torus->num_polygons, 1152u);
 }
 
-TEST_F(ShowTorus, Vertices)
-{
-    const struct { uint32_t index; point_3d v; } cases[] = {
-        {0, {510, 0, 240}},
-        {1, {572, 0, 231}},
-        {6, {750, 0, 0}},
-        {24, {492, 131, 240}},
-        // The single-precision angle lands just past pi: a tiny negative
-        // tube offset truncates the radius to 509.
-        {12, {509, 0, -240}},
-    };
-    for (const auto& c : cases)
-        EXPECT_TRUE(point_is(torus->vertices_local[c.index], c.v)) << "vertex " << c.index;
+TEST_F(ShowTorus, Vertices) {
+  const struct {
+    uint32_t index;
+    point_3d v;
+  } cases[] = {
+      {0, {510, 0, 240}},
+      {1, {572, 0, 231}},
+      {6, {750, 0, 0}},
+      {24, {492, 131, 240}},
+      // The single-precision angle lands just past pi: a tiny negative
+      // tube offset truncates the radius to 509.
+      {12, {509, 0, -240}},
+  };
+  for (const auto& c : cases)
+    EXPECT_TRUE(point_is(torus->vertices_local[c.index], c.v)) << "vertex " << c.index;
 }
 
-TEST_F(ShowTorus, FacesSplitEachQuadAndCloseTheSurface)
-{
-    const struct { uint32_t index; uint32_t a, b, c; } cases[] = {
-        {0, 0, 1, 24},
-        {1, 25, 24, 1},
-        {46, 23, 0, 47},
-        {47, 24, 47, 0},
-        {1150, 575, 552, 23},
-        {1151, 0, 23, 552},
-    };
-    for (const auto& c : cases) {
-        const face_3d& f = *torus->face[c.index];
-        EXPECT_EQ(+f.vertex[0], c.a) << "face " << c.index;
-        EXPECT_EQ(+f.vertex[1], c.b) << "face " << c.index;
-        EXPECT_EQ(+f.vertex[2], c.c) << "face " << c.index;
-    }
+TEST_F(ShowTorus, FacesSplitEachQuadAndCloseTheSurface) {
+  const struct {
+    uint32_t index;
+    uint32_t a, b, c;
+  } cases[] = {
+      {0, 0, 1, 24},   {1, 25, 24, 1},       {46, 23, 0, 47},
+      {47, 24, 47, 0}, {1150, 575, 552, 23}, {1151, 0, 23, 552},
+  };
+  for (const auto& c : cases) {
+    const face_3d& f = *torus->face[c.index];
+    EXPECT_EQ(+f.vertex[0], c.a) << "face " << c.index;
+    EXPECT_EQ(+f.vertex[1], c.b) << "face " << c.index;
+    EXPECT_EQ(+f.vertex[2], c.c) << "face " << c.index;
+  }
 }
 
-TEST_F(ShowTorus, EveryFaceHasItsOwnProjectionRecords)
-{
-    for (uint32_t i = 0; i < torus->num_polygons; ++i) {
-        const face_3d& f = *torus->face[i];
-        // Unary + reads the packed fields into values for the comparisons.
-        ASSERT_NE(+f.vertices_project[0], nullptr);
-        ASSERT_NE(+f.vertices_project[0], +f.vertices_project[1]);
-        ASSERT_NE(+f.vertices_project[1], +f.vertices_project[2]);
-    }
+TEST_F(ShowTorus, EveryFaceHasItsOwnProjectionRecords) {
+  for (uint32_t i = 0; i < torus->num_polygons; ++i) {
+    const face_3d& f = *torus->face[i];
+    // Unary + reads the packed fields into values for the comparisons.
+    ASSERT_NE(+f.vertices_project[0], nullptr);
+    ASSERT_NE(+f.vertices_project[0], +f.vertices_project[1]);
+    ASSERT_NE(+f.vertices_project[1], +f.vertices_project[2]);
+  }
 }
 
-TEST_F(ShowTorus, Normals)
-{
-    EXPECT_TRUE(point_is(torus->faces_normal_local[0], {147, 20, 1013}));
-    EXPECT_TRUE(point_is(torus->faces_normal_local[1], {146, 19, 1013}));
-    EXPECT_TRUE(point_is(torus->vertices_normal_local[6], {1024, 0, 0}));
-    EXPECT_TRUE(point_is(torus->vertices_normal_local[0], {1, -6, 1023}));
+TEST_F(ShowTorus, Normals) {
+  EXPECT_TRUE(point_is(torus->faces_normal_local[0], {147, 20, 1013}));
+  EXPECT_TRUE(point_is(torus->faces_normal_local[1], {146, 19, 1013}));
+  EXPECT_TRUE(point_is(torus->vertices_normal_local[6], {1024, 0, 0}));
+  EXPECT_TRUE(point_is(torus->vertices_normal_local[0], {1, -6, 1023}));
 }
 
-TEST_F(ShowTorus, ReshapingMovesVerticesOnly)
-{
-    const point_3d face_normal_0 = torus->faces_normal_local[0];
-    const point_3d vertex_normal_0 = torus->vertices_normal_local[0];
-    modify_torus(torus, 24, 24, 170.0f, 170.0f, 80.0f, 80.0f);
-    EXPECT_TRUE(point_is(torus->vertices_local[0], {170, 0, 80}));
-    EXPECT_TRUE(point_is(torus->vertices_local[6], {250, 0, 0}));
-    EXPECT_EQ(+torus->num_vertices, 576u);
-    EXPECT_TRUE(point_is(torus->faces_normal_local[0], face_normal_0));
-    EXPECT_TRUE(point_is(torus->vertices_normal_local[0], vertex_normal_0));
-    modify_torus(torus, 24, 24, 510.0f, 510.0f, 240.0f, 240.0f);
-    EXPECT_TRUE(point_is(torus->vertices_local[1], {572, 0, 231}));
+TEST_F(ShowTorus, ReshapingMovesVerticesOnly) {
+  const point_3d face_normal_0 = torus->faces_normal_local[0];
+  const point_3d vertex_normal_0 = torus->vertices_normal_local[0];
+  modify_torus(torus, 24, 24, 170.0f, 170.0f, 80.0f, 80.0f);
+  EXPECT_TRUE(point_is(torus->vertices_local[0], {170, 0, 80}));
+  EXPECT_TRUE(point_is(torus->vertices_local[6], {250, 0, 0}));
+  EXPECT_EQ(+torus->num_vertices, 576u);
+  EXPECT_TRUE(point_is(torus->faces_normal_local[0], face_normal_0));
+  EXPECT_TRUE(point_is(torus->vertices_normal_local[0], vertex_normal_0));
+  modify_torus(torus, 24, 24, 510.0f, 510.0f, 240.0f, 240.0f);
+  EXPECT_TRUE(point_is(torus->vertices_local[1], {572, 0, 231}));
 }
 
-} // namespace
+}  // namespace

@@ -94,7 +94,8 @@ size_t expect_consistent_dump(const std::string& dir) {
     if (!is_frame_name(n)) continue;
     frames.insert(n);
     const std::string png = read_file(dir + "/" + n);
-    EXPECT_TRUE(png.size() > 12 && png.compare(png.size() - 8, 8, "IEND\xae\x42\x60\x82") == 0) << n;
+    EXPECT_TRUE(png.size() > 12 && png.compare(png.size() - 8, 8, "IEND\xae\x42\x60\x82") == 0)
+        << n;
   }
   EXPECT_EQ(frames, listed);
   return listed.size();
@@ -106,7 +107,8 @@ void wait_for_handler(pid_t pid, int sig) {
   for (int i = 0; i < 3000; ++i) {
     const std::string text = read_file(status);
     const size_t at = text.find("SigCgt:");
-    if (at != std::string::npos && (std::stoull(text.substr(at + 7), nullptr, 16) >> (sig - 1) & 1)) return;
+    if (at != std::string::npos && (std::stoull(text.substr(at + 7), nullptr, 16) >> (sig - 1) & 1))
+      return;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
@@ -134,12 +136,14 @@ long least_memory_to_load() {
 
 void copy_pictures(const std::string& dir) {
   for (const char* f : {"1.dgf", "2.dgf", "3.dgf", "4.dgf", "5.dgf"})
-    std::ofstream(dir + "/" + f, std::ios::binary) << std::ifstream(data_dir + "/" + f, std::ios::binary).rdbuf();
+    std::ofstream(dir + "/" + f, std::ios::binary)
+        << std::ifstream(data_dir + "/" + f, std::ios::binary).rdbuf();
 }
 
 void copy_all_data(const std::string& dir) {
   copy_pictures(dir);
-  std::ofstream(dir + "/SCEESIK.XM", std::ios::binary) << std::ifstream(data_dir + "/SCEESIK.XM", std::ios::binary).rdbuf();
+  std::ofstream(dir + "/SCEESIK.XM", std::ios::binary)
+      << std::ifstream(data_dir + "/SCEESIK.XM", std::ios::binary).rdbuf();
 }
 
 #if !defined(__has_feature)
@@ -155,48 +159,71 @@ constexpr bool sanitized_build = false;
 const fault_case cases[] = {
     {"module that is a FIFO nobody writes to",
      [](const std::string& dir) { mkfifo((dir + "/SCEESIK.XM").c_str(), 0644); },
-     {"--headless"}, 1, "cannot read the music module SCEESIK.XM; the show runs without music"},
+     {"--headless"},
+     1,
+     "cannot read the music module SCEESIK.XM; the show runs without music"},
     {"module that is a directory",
      [](const std::string& dir) { mkdir((dir + "/SCEESIK.XM").c_str(), 0755); },
-     {"--headless"}, 1, "cannot read the music module SCEESIK.XM"},
+     {"--headless"},
+     1,
+     "cannot read the music module SCEESIK.XM"},
     {"module that is random bytes",
      [](const std::string& dir) { std::ofstream(dir + "/SCEESIK.XM") << std::string(5000, 'x'); },
-     {"--headless"}, 1, "is not a playable music module"},
+     {"--headless"},
+     1,
+     "is not a playable music module"},
     {"picture files that are directories",
      [](const std::string& dir) {
        for (const char* f : {"1.dgf", "3.dgf"}) mkdir((dir + "/" + f).c_str(), 0755);
      },
-     {"--headless"}, 1, ""},
-    {"pictures but no module",
-     copy_pictures,
-     {"--headless"}, 1, "cannot read the music module"},
+     {"--headless"},
+     1,
+     ""},
+    {"pictures but no module", copy_pictures, {"--headless"}, 1, "cannot read the music module"},
 
     // Stop signals end every mode with status 0 and one line; a dump then
     // holds only whole frames, all of them listed.
     {"SIGTERM during a frame dump",
-     [](const std::string&) {}, {"--dump-frames", "d"}, 0, "kelvar: stopped by SIGTERM; the dump stopped after ",
+     [](const std::string&) {},
+     {"--dump-frames", "d"},
+     0,
+     "kelvar: stopped by SIGTERM; the dump stopped after ",
      [](const child_process& c, const std::string& dir) { stop_with(c.pid, dir, SIGTERM); },
      [](const std::string& dir, const program_run& r) {
        const size_t n = expect_consistent_dump(dir + "/d");
        EXPECT_NE(r.err.find("after " + std::to_string(n) + " frames"), std::string::npos) << r.err;
      }},
     {"SIGINT during a frame dump",
-     [](const std::string&) {}, {"--dump-frames", "d"}, 0, "kelvar: stopped by SIGINT; the dump stopped after ",
+     [](const std::string&) {},
+     {"--dump-frames", "d"},
+     0,
+     "kelvar: stopped by SIGINT; the dump stopped after ",
      [](const child_process& c, const std::string& dir) { stop_with(c.pid, dir, SIGINT); },
      [](const std::string& dir, const program_run&) { expect_consistent_dump(dir + "/d"); }},
     {"SIGINT during a looping headless run",
-     [](const std::string&) {}, {"--headless", "--loop"}, 0, "kelvar: stopped by SIGINT",
+     [](const std::string&) {},
+     {"--headless", "--loop"},
+     0,
+     "kelvar: stopped by SIGINT",
      [](const child_process& c, const std::string&) {
        wait_for_handler(c.pid, SIGINT);
        kill(c.pid, SIGINT);
      }},
 
     {"dump into a folder whose parents are missing",
-     [](const std::string&) {}, {"--dump-frames", "a/b/c", "--part", "tunnel", "--key-at", "1500"}, 1, "",
+     [](const std::string&) {},
+     {"--dump-frames", "a/b/c", "--part", "tunnel", "--key-at", "1500"},
+     1,
+     "",
      nullptr,
-     [](const std::string& dir, const program_run&) { EXPECT_GT(expect_consistent_dump(dir + "/a/b/c"), 0u); }},
+     [](const std::string& dir, const program_run&) {
+       EXPECT_GT(expect_consistent_dump(dir + "/a/b/c"), 0u);
+     }},
     {"dump onto a full disk",
-     [](const std::string&) {}, {"--dump-frames", "d"}, 0, "kelvar: cannot write d/00001.png: File too large",
+     [](const std::string&) {},
+     {"--dump-frames", "d"},
+     0,
+     "kelvar: cannot write d/00001.png: File too large",
      nullptr,
      [](const std::string& dir, const program_run& r) {
        EXPECT_EQ(lines_of(r.err).size(), 2u) << r.err;  // the music's line, and ours
@@ -206,33 +233,49 @@ const fault_case cases[] = {
     {"dump into a folder holding an earlier dump",
      [](const std::string& dir) {
        mkdir((dir + "/d").c_str(), 0755);
-       for (const char* f : {"00001.png", "99999.png", "frames.tsv", "1234.png", "notes.txt", "00001.png.old"})
+       for (const char* f :
+            {"00001.png", "99999.png", "frames.tsv", "1234.png", "notes.txt", "00001.png.old"})
          std::ofstream(dir + "/d/" + f) << "earlier";
      },
-     {"--dump-frames", "d", "--part", "tunnel", "--key-at", "1500"}, 1, "",
+     {"--dump-frames", "d", "--part", "tunnel", "--key-at", "1500"},
+     1,
+     "",
      nullptr,
      [](const std::string& dir, const program_run&) {
        expect_consistent_dump(dir + "/d");
        const std::set<std::string> names = names_in(dir + "/d");
-       for (const char* kept : {"1234.png", "notes.txt", "00001.png.old"}) EXPECT_TRUE(names.count(kept)) << kept;
+       for (const char* kept : {"1234.png", "notes.txt", "00001.png.old"})
+         EXPECT_TRUE(names.count(kept)) << kept;
        EXPECT_FALSE(names.count("99999.png"));
        EXPECT_FALSE(names.count("00001.png"));  // the tunnel's frames come later
      }},
 
     // An option's value that is itself an option.
     {"--dump-frames followed by another option",
-     [](const std::string&) {}, {"--dump-frames", "--headless"}, 0, "kelvar: --dump-frames needs a directory (see kelvar --help)",
+     [](const std::string&) {},
+     {"--dump-frames", "--headless"},
+     0,
+     "kelvar: --dump-frames needs a directory (see kelvar --help)",
      nullptr,
      [](const std::string& dir, const program_run&) { EXPECT_TRUE(names_in(dir).empty()); }},
     {"--capture followed by another option",
-     [](const std::string&) {}, {"--capture", "--headless"}, 0, "kelvar: --capture needs a file name (see kelvar --help)"},
+     [](const std::string&) {},
+     {"--capture", "--headless"},
+     0,
+     "kelvar: --capture needs a file name (see kelvar --help)"},
     {"--dump-frames into ./-d",
-     [](const std::string&) {}, {"--dump-frames", "./-d", "--part", "tunnel", "--key-at", "1500"}, 1, "",
+     [](const std::string&) {},
+     {"--dump-frames", "./-d", "--part", "tunnel", "--key-at", "1500"},
+     1,
+     "",
      nullptr,
      [](const std::string& dir, const program_run&) { expect_consistent_dump(dir + "/-d"); }},
 
     {"two runs dumping into one folder",
-     [](const std::string&) {}, {"--dump-frames", "d", "--loop"}, 0, "kelvar: stopped by SIGTERM",
+     [](const std::string&) {},
+     {"--dump-frames", "d", "--loop"},
+     0,
+     "kelvar: stopped by SIGTERM",
      [](const child_process& c, const std::string& dir) {
        wait_for_lines(dir + "/d/frames.tsv", 20);
        const program_run second = run_kelvar({"--dump-frames", "d"}, dir);
@@ -244,42 +287,105 @@ const fault_case cases[] = {
 
     // Memory running out anywhere, start-up included, ends the program by
     // itself: never an uncaught exception or a crash.
-    {"address space just enough to load", copy_all_data, {"--headless"}, ends_by_itself, "", nullptr, nullptr, 0, 1L << 19},
-    {"address space 1 MiB above the least", copy_all_data, {"--headless"}, ends_by_itself, "", nullptr, nullptr, 0, 1L << 20},
-    {"address space 2 MiB above the least", copy_all_data, {"--headless"}, ends_by_itself, "", nullptr, nullptr, 0, 2L << 20},
-    {"address space 3 MiB above the least", copy_all_data, {"--headless"}, ends_by_itself, "", nullptr, nullptr, 0, 3L << 20},
+    {"address space just enough to load",
+     copy_all_data,
+     {"--headless"},
+     ends_by_itself,
+     "",
+     nullptr,
+     nullptr,
+     0,
+     1L << 19},
+    {"address space 1 MiB above the least",
+     copy_all_data,
+     {"--headless"},
+     ends_by_itself,
+     "",
+     nullptr,
+     nullptr,
+     0,
+     1L << 20},
+    {"address space 2 MiB above the least",
+     copy_all_data,
+     {"--headless"},
+     ends_by_itself,
+     "",
+     nullptr,
+     nullptr,
+     0,
+     2L << 20},
+    {"address space 3 MiB above the least",
+     copy_all_data,
+     {"--headless"},
+     ends_by_itself,
+     "",
+     nullptr,
+     nullptr,
+     0,
+     3L << 20},
 
     // The display: the X server going away, and one of 16 bits a pixel.
     {"X server killed mid-show",
-     copy_all_data, {"--loop"}, 0, "kelvar: the display was lost (the X server connection closed); the show stopped",
+     copy_all_data,
+     {"--loop"},
+     0,
+     "kelvar: the display was lost (the X server connection closed); the show stopped",
      [](const child_process&, const std::string&) {
        EXPECT_TRUE(xvfb_wait_for_window(running_xvfb));
        xvfb_stop(&running_xvfb);
      },
-     [](const std::string&, const program_run& r) { EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err; },
-     0, 0, 24},
+     [](const std::string&, const program_run& r) {
+       EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
+     },
+     0,
+     0,
+     24},
     {"16-bit display",
-     copy_all_data, {"--part", "tunnel", "--loop"}, 0, "kelvar: stopped by SIGTERM",
+     copy_all_data,
+     {"--part", "tunnel", "--loop"},
+     0,
+     "kelvar: stopped by SIGTERM",
      [](const child_process& c, const std::string&) {
        EXPECT_TRUE(xvfb_wait_for_picture(running_xvfb)) << "the window stayed black";
        kill(c.pid, SIGTERM);
      },
-     nullptr, 0, 0, 16},
+     nullptr,
+     0,
+     0,
+     16},
 
     // The sound output: none found and nobody to ask, or one that only
     // writes a file (SDL's disk driver), so the mixer thread runs all show.
     {"window with no sound output and no terminal",
-     copy_all_data, {"--part", "tunnel"}, 1, "kelvar: no sound output found; the show plays without sound",
-     nullptr, nullptr, 0, 0, 24, {"SDL_AUDIODRIVER=no-such-driver"}},
+     copy_all_data,
+     {"--part", "tunnel"},
+     1,
+     "kelvar: no sound output found; the show plays without sound",
+     nullptr,
+     nullptr,
+     0,
+     0,
+     24,
+     {"SDL_AUDIODRIVER=no-such-driver"}},
     {"/SC in a window without a terminal",
-     copy_all_data, {"/SC"}, 0, "", nullptr,
+     copy_all_data,
+     {"/SC"},
+     0,
+     "",
+     nullptr,
      [](const std::string&, const program_run& r) {
        EXPECT_NE(r.out.find("Error config soundcard...\r\n"), std::string::npos) << r.out;
        EXPECT_EQ(r.err, "");
      },
-     0, 0, 24},
+     0,
+     0,
+     24},
     {"whole show in a window, its sound written to a file",
-     copy_all_data, {}, 1, "", nullptr,
+     copy_all_data,
+     {},
+     1,
+     "",
+     nullptr,
      [](const std::string& dir, const program_run& r) {
        EXPECT_NE(r.out.find("Thanks for watching!"), std::string::npos) << r.out;
        // At least 25 of the show's 29.6 seconds of 16-bit stereo, not all silence.
@@ -287,7 +393,10 @@ const fault_case cases[] = {
        EXPECT_GT(sound.size(), 25u * 48000 * 4);
        EXPECT_NE(sound.find_first_not_of('\0'), std::string::npos);
      },
-     0, 0, 24, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=@/sound.raw"}},
+     0,
+     0,
+     24,
+     {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=@/sound.raw"}},
 };
 
 // gtest names a case by its name, not its bytes.
@@ -312,7 +421,8 @@ TEST_P(Fault, EndsAsItShould) {
     if (const size_t at = setting.find('@'); at != std::string::npos) setting.replace(at, 1, dir);
     environment.push_back(setting);
   }
-  const child_process child = start_kelvar(c.args, dir, c.file_limit, memory, running_xvfb.display, environment);
+  const child_process child =
+      start_kelvar(c.args, dir, c.file_limit, memory, running_xvfb.display, environment);
   if (c.meanwhile) c.meanwhile(child, dir);
   const program_run r = finish_child(child);
   xvfb_stop(&running_xvfb);
@@ -331,7 +441,8 @@ TEST_P(Fault, EndsAsItShould) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Fault, ::testing::ValuesIn(cases), [](const auto& info) {
   std::string name;
-  for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  for (const char* p = info.param.name; *p; ++p)
+    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
   return name;
 });
 

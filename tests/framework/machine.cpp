@@ -5,11 +5,11 @@
 #include <cstdlib>
 
 #include "framework/demo.h"
-#include "show/show.h"
 #include "framework/keyboard.h"
 #include "framework/pcclock.h"
 #include "framework/soundkit.h"
 #include "framework/vga.h"
+#include "show/show.h"
 
 void fresh_machine() {
   pc_clock_start(true);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <map>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 
 #include "tests/framework/machine.h"
 #include "tests/support/read_file.h"
@@ -51,7 +51,8 @@ TEST(Program, DumpFramesWritesEveryScanOutAndItsList) {
     struct stat st;
     ASSERT_EQ(stat((dir + "/out/" + file).c_str(), &st), 0) << file;
   }
-  EXPECT_EQ(per_part, (std::map<std::string, int>{{"pictures", 806}, {"torus", 670}, {"tunnel", 600}}));
+  EXPECT_EQ(per_part,
+            (std::map<std::string, int>{{"pictures", 806}, {"torus", 670}, {"tunnel", 600}}));
   // An 8-bit indexed PNG: colour type 3, depth 8, 320 x 200.
   const std::string png = read_file(dir + "/out/00100.png");
   ASSERT_GT(png.size(), 26u);

@@ -87,7 +87,9 @@ TEST_F(Music, VirtualTimeRendersTheSamplesOfEachTick) {
 }
 
 std::vector<int16_t> heard;
-void keep_samples(const int16_t* samples, int frames) { heard.insert(heard.end(), samples, samples + 2 * frames); }
+void keep_samples(const int16_t* samples, int frames) {
+  heard.insert(heard.end(), samples, samples + 2 * frames);
+}
 
 // The music of refreshes 807 to 900 of the show's own module: played from
 // the start, or skipped to refresh 806 with the clock started there.

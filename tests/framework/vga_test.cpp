@@ -102,8 +102,8 @@ TEST_F(Vga, RetraceWaitReturnsAtTheEndOfTheCurrentOrNextRetrace) {
     uint64_t start;
     uint64_t returns;
   } cases[] = {
-      {0, F + pc_retrace_dots},                 // none before the first tick
-      {10 * F + 5, 10 * F + pc_retrace_dots},   // inside: the current one
+      {0, F + pc_retrace_dots},                   // none before the first tick
+      {10 * F + 5, 10 * F + pc_retrace_dots},     // inside: the current one
       {10 * F + 5000, 11 * F + pc_retrace_dots},  // outside: the next one
       {12 * F - 1, 12 * F + pc_retrace_dots},
   };
@@ -120,8 +120,6 @@ TEST_F(Vga, RetraceWaitReturnsAtTheEndOfTheCurrentOrNextRetrace) {
   EXPECT_EQ(pc_now() - t, F);
 }
 
-TEST_F(Vga, TheRefreshRateIsThatOfTheVgaDotClock) {
-  EXPECT_EQ(pc_refresh_millihertz, 70086u);
-}
+TEST_F(Vga, TheRefreshRateIsThatOfTheVgaDotClock) { EXPECT_EQ(pc_refresh_millihertz, 70086u); }
 
 }  // namespace

@@ -62,7 +62,8 @@ struct fixture_scan {
   std::vector<uint8_t> palette = std::vector<uint8_t>(768);
   fixture_scan() {
     for (int y = 0; y < 200; ++y)
-      for (int x = 0; x < 320; ++x) pixels[static_cast<size_t>(y * 320 + x)] = static_cast<uint8_t>(x * 7 + y * 13);
+      for (int x = 0; x < 320; ++x)
+        pixels[static_cast<size_t>(y * 320 + x)] = static_cast<uint8_t>(x * 7 + y * 13);
     for (int i = 0; i < 768; ++i) {
       const int v = (i * 37 + 11) % 64;
       palette[static_cast<size_t>(i)] = static_cast<uint8_t>((v << 2) | (v >> 4));
@@ -82,7 +83,8 @@ AVFrame* frame_for(const capture_geometry& g, AVPixelFormat format) {
 TEST(CapturePicture, RgbFramesAreTheExactPaletteColoursInWholeBlocks) {
   const fixture_scan scan;
   // Sizes where every source pixel becomes a block of whole pixels.
-  const capture_settings sizes[] = {capture_settings{}, native(), sized(2000, 1200), sized(1600, 1600)};
+  const capture_settings sizes[] = {capture_settings{}, native(), sized(2000, 1200),
+                                    sized(1600, 1600)};
   for (const capture_settings& s : sizes) {
     const capture_geometry g = capture_geometry_for(s);
     SCOPED_TRACE(std::to_string(g.width) + "x" + std::to_string(g.height));
@@ -97,7 +99,8 @@ TEST(CapturePicture, RgbFramesAreTheExactPaletteColoursInWholeBlocks) {
       for (int x = 0; x < g.width; ++x) {
         uint8_t want[3] = {0, 0, 0};
         if (x >= g.x && x < g.x + g.w && y >= g.y && y < g.y + g.h) {
-          const uint8_t index = scan.pixels[static_cast<size_t>((y - g.y) / by * 320 + (x - g.x) / bx)];
+          const uint8_t index =
+              scan.pixels[static_cast<size_t>((y - g.y) / by * 320 + (x - g.x) / bx)];
           for (int c = 0; c < 3; ++c) want[c] = scan.palette[static_cast<size_t>(3 * index + c)];
         }
         const uint8_t* got = f->data[0] + static_cast<ptrdiff_t>(y) * f->linesize[0] + 4 * x;
@@ -122,7 +125,9 @@ TEST(CapturePicture, YuvFramesAreLimitedRangeBt709WithBlackBars) {
   ASSERT_TRUE(capture_picture_open(&p, g, AV_PIX_FMT_YUV420P, &error)) << error;
   AVFrame* f = frame_for(g, AV_PIX_FMT_YUV420P);
   capture_picture_draw(&p, scan.pixels.data(), scan.palette.data(), f);
-  auto at = [&](int plane, int x, int y) { return static_cast<int>(f->data[plane][y * f->linesize[plane] + x]); };
+  auto at = [&](int plane, int x, int y) {
+    return static_cast<int>(f->data[plane][y * f->linesize[plane] + x]);
+  };
   // BT.709 red: Y = 16 + 219 x 0.2126, Cb = 128 - 224 x 0.1146, Cr = 128 + 224 x 0.5.
   EXPECT_NEAR(at(0, 960, 540), 63, 1);
   EXPECT_NEAR(at(1, 480, 270), 102, 1);

@@ -36,20 +36,23 @@ std::vector<std::string> files_in(const std::string& dir) {
   std::vector<std::string> names;
   if (DIR* d = opendir(dir.c_str())) {
     while (const dirent* e = readdir(d))
-      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+        names.push_back(e->d_name);
     closedir(d);
   }
   return names;
 }
 
-size_t lines_in(const std::string& s) { return static_cast<size_t>(std::count(s.begin(), s.end(), '\n')); }
+size_t lines_in(const std::string& s) {
+  return static_cast<size_t>(std::count(s.begin(), s.end(), '\n'));
+}
 
 // The show's music as the sound kit renders it under virtual time, refresh
 // by refresh from the first tick.
 std::vector<int16_t> lockstep_music(uint64_t refreshes) {
   const std::string xm = read_file(data_dir + "/SCEESIK.XM");
-  openmpt_module* mod = openmpt_module_create_from_memory2(xm.data(), xm.size(), nullptr, nullptr, nullptr,
-                                                           nullptr, nullptr, nullptr, nullptr);
+  openmpt_module* mod = openmpt_module_create_from_memory2(
+      xm.data(), xm.size(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   soundkit_mix_apply(mod);
   std::vector<int16_t> out(capture_sound_frames_until(refreshes) * 2);
   for (uint64_t k = 1; k <= refreshes; ++k) {
@@ -95,7 +98,8 @@ std::vector<uint64_t> recorded_scanouts() {
     char* argv[] = {name, nullptr};
     const int status = demo_main(1, argv);
     std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(recorded.data()), static_cast<std::streamsize>(recorded.size() * 8));
+        .write(reinterpret_cast<const char*>(recorded.data()),
+               static_cast<std::streamsize>(recorded.size() * 8));
     return status;
   });
   EXPECT_EQ(r.status, 1) << r.err;
@@ -112,7 +116,8 @@ bool same_file(const std::string& a, const std::string& b) {
   while (x && y) {
     x.read(p.data(), static_cast<std::streamsize>(p.size()));
     y.read(q.data(), static_cast<std::streamsize>(q.size()));
-    if (x.gcount() != y.gcount() || !std::equal(p.begin(), p.begin() + x.gcount(), q.begin())) return false;
+    if (x.gcount() != y.gcount() || !std::equal(p.begin(), p.begin() + x.gcount(), q.begin()))
+      return false;
   }
   return x.eof() && y.eof();
 }
@@ -126,14 +131,16 @@ long first_difference(const std::vector<uint64_t>& a, const std::vector<uint64_t
 
 TEST(CaptureProgram, ALosslessCaptureIsTheShowScanOutForScanOutWithItsSound) {
   const std::string out = temp_dir();
-  const std::string first = out + "/first.mkv", second = out + "/second.mkv", thirty = out + "/thirty.mkv";
+  const std::string first = out + "/first.mkv", second = out + "/second.mkv",
+                    thirty = out + "/thirty.mkv";
   // Three captures of the same show at once, two at the display's rate and
   // one at 30 frames a second, while the show runs here recording its
   // scan-outs.
   const child_process runs[] = {
       start_kelvar({"--capture", first, "--capture-size", "native"}, data_dir),
       start_kelvar({"--capture=" + second, "--capture-size=native"}, data_dir),
-      start_kelvar({"--capture", thirty, "--capture-size", "native", "--capture-fps", "30"}, data_dir),
+      start_kelvar({"--capture", thirty, "--capture-size", "native", "--capture-fps", "30"},
+                   data_dir),
   };
   const std::vector<uint64_t> shown = recorded_scanouts();
   const uint64_t scanouts = shown.size();
@@ -188,7 +195,8 @@ TEST(CaptureProgram, ALosslessCaptureIsTheShowScanOutForScanOutWithItsSound) {
   ASSERT_TRUE(t.find("video") && t.find("audio"));
   EXPECT_EQ(t.find("video")->rate_num, 30);
   EXPECT_EQ(t.find("video")->rate_den, 1);
-  EXPECT_EQ(static_cast<uint64_t>(t.find("audio")->frames), capture_frames_before(scanouts, 30) * 1600);
+  EXPECT_EQ(static_cast<uint64_t>(t.find("audio")->frames),
+            capture_frames_before(scanouts, 30) * 1600);
   // Half a gigabyte of captures.
   std::filesystem::remove_all(out);
 }
@@ -211,9 +219,39 @@ TEST(CaptureProgram, EachFormatCarriesItsStreamsAtTheirRateSizeAndLength) {
   const std::string dir = temp_dir();
   std::ofstream(dir + "/SCEESIK.XM", std::ios::binary) << read_file(data_dir + "/SCEESIK.XM");
   const format_case cases[] = {
-      {"show.mp4", {"--capture-size", "320x240"}, "h264", "aac", 320, 240, 4.0 / 3, 25175000, 359200, 0, 0.03},
-      {"show.webm", {"--capture-size", "native", "--capture-fps", "30"}, "vp9", "opus", 320, 200, 4.0 / 3, 30, 1, 0.008, 0.03},
-      {"show.MKV", {"--capture-fps", "60", "--capture-size", "800x450"}, "ffv1", "flac", 800, 450, 16.0 / 9, 60, 1, 0, 0.002},
+      {"show.mp4",
+       {"--capture-size", "320x240"},
+       "h264",
+       "aac",
+       320,
+       240,
+       4.0 / 3,
+       25175000,
+       359200,
+       0,
+       0.03},
+      {"show.webm",
+       {"--capture-size", "native", "--capture-fps", "30"},
+       "vp9",
+       "opus",
+       320,
+       200,
+       4.0 / 3,
+       30,
+       1,
+       0.008,
+       0.03},
+      {"show.MKV",
+       {"--capture-fps", "60", "--capture-size", "800x450"},
+       "ffv1",
+       "flac",
+       800,
+       450,
+       16.0 / 9,
+       60,
+       1,
+       0,
+       0.002},
   };
   std::vector<child_process> runs;
   for (const format_case& c : cases) {
@@ -239,7 +277,8 @@ TEST(CaptureProgram, EachFormatCarriesItsStreamsAtTheirRateSizeAndLength) {
     const double sar = v->sar_num ? static_cast<double>(v->sar_num) / v->sar_den : 1.0;
     EXPECT_NEAR(c.width * sar / c.height, c.aspect, 0.005);
     // The rate as stored, reduced: 25175000 / 359200 = 125875 / 1796.
-    EXPECT_EQ(static_cast<int64_t>(v->rate_num) * c.rate_den, static_cast<int64_t>(v->rate_den) * c.rate_num);
+    EXPECT_EQ(static_cast<int64_t>(v->rate_num) * c.rate_den,
+              static_cast<int64_t>(v->rate_den) * c.rate_num);
     EXPECT_EQ(a->sample_rate, 48000);
     EXPECT_EQ(a->channels, 2);
     // The pictures start at 0 and last their frames; so does the sound.
@@ -256,8 +295,8 @@ TEST(CaptureProgram, EachFormatCarriesItsStreamsAtTheirRateSizeAndLength) {
 struct failure_case {
   const char* name;
   std::vector<std::string> args;  // "@" stands for the output directory
-  bool whole_show;  // from data/ rather than an empty directory
-  int signal_after_start;  // 0: none
+  bool whole_show;                // from data/ rather than an empty directory
+  int signal_after_start;         // 0: none
   long file_limit;
   const char* said;  // in the one line on standard error
 };
@@ -265,18 +304,42 @@ struct failure_case {
 TEST(CaptureProgram, AFailedOrStoppedCaptureLeavesNoFileSaysWhyInOneLineAndEndsWithStatus0) {
   const failure_case cases[] = {
       {"unknown extension", {"--capture", "@/show.avi"}, false, 0, 0, ".mp4, .mkv or .webm"},
-      {"unwritable directory", {"--capture", "/proc/kelvar-capture/show.mkv"}, false, 0, 0,
+      {"unwritable directory",
+       {"--capture", "/proc/kelvar-capture/show.mkv"},
+       false,
+       0,
+       0,
        "cannot write /proc/kelvar-capture/show.mkv"},
-      {"missing directory", {"--capture", "@/missing/show.mp4"}, false, 0, 0, "No such file or directory"},
+      {"missing directory",
+       {"--capture", "@/missing/show.mp4"},
+       false,
+       0,
+       0,
+       "No such file or directory"},
       {"a directory", {"--capture", "@/dir.mkv"}, false, 0, 0, "it is a directory"},
-      {"disk full", {"--capture", "@/show.mkv", "--capture-size", "native"}, true, 0, 1 << 20, "File too large"},
+      {"disk full",
+       {"--capture", "@/show.mkv", "--capture-size", "native"},
+       true,
+       0,
+       1 << 20,
+       "File too large"},
       {"SIGINT", {"--capture", "@/show.mp4"}, true, SIGINT, 0, "capture stopped by SIGINT"},
       {"SIGTERM", {"--capture", "@/show.mkv"}, true, SIGTERM, 0, "capture stopped by SIGTERM"},
       {"show fails", {"/SC", "--capture", "@/show.mkv"}, false, 0, 0, "the show did not complete"},
       {"no rate", {"--capture", "@/show.mkv", "--capture-fps", "75"}, false, 0, 0, "--capture-fps"},
-      {"odd size", {"--capture", "@/show.mkv", "--capture-size", "641x480"}, false, 0, 0, "--capture-size"},
+      {"odd size",
+       {"--capture", "@/show.mkv", "--capture-size", "641x480"},
+       false,
+       0,
+       0,
+       "--capture-size"},
       {"size alone", {"--capture-size", "native"}, false, 0, 0, "go with --capture"},
-      {"with a dump", {"--capture", "@/show.mkv", "--dump-frames", "@/dump"}, false, 0, 0, "together"},
+      {"with a dump",
+       {"--capture", "@/show.mkv", "--dump-frames", "@/dump"},
+       false,
+       0,
+       0,
+       "together"},
   };
   for (const failure_case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -289,7 +352,8 @@ TEST(CaptureProgram, AFailedOrStoppedCaptureLeavesNoFileSaysWhyInOneLineAndEndsW
     if (std::string(c.name) == "a directory") {
       ASSERT_EQ(mkdir((out + "/dir.mkv").c_str(), 0777), 0);
     }
-    const child_process child = start_kelvar(args, c.whole_show ? data_dir : temp_dir(), c.file_limit);
+    const child_process child =
+        start_kelvar(args, c.whole_show ? data_dir : temp_dir(), c.file_limit);
     if (c.signal_after_start) {
       // Once the temporary file is there the capture is under way.
       for (int i = 0; i < 3000 && files_in(out).empty(); ++i)
@@ -302,7 +366,8 @@ TEST(CaptureProgram, AFailedOrStoppedCaptureLeavesNoFileSaysWhyInOneLineAndEndsW
     EXPECT_EQ(lines_in(r.err), 1u) << r.err;
     EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
     std::vector<std::string> left = files_in(out);
-    if (std::string(c.name) == "a directory") left.erase(std::find(left.begin(), left.end(), "dir.mkv"));
+    if (std::string(c.name) == "a directory")
+      left.erase(std::find(left.begin(), left.end(), "dir.mkv"));
     EXPECT_TRUE(left.empty()) << left.front();
   }
 }
@@ -310,7 +375,8 @@ TEST(CaptureProgram, AFailedOrStoppedCaptureLeavesNoFileSaysWhyInOneLineAndEndsW
 TEST(CaptureProgram, HelpListsTheCaptureOptions) {
   const program_run help = finish_child(start_kelvar({"--help"}, temp_dir()));
   EXPECT_EQ(help.status, 1);
-  for (const char* option : {"--capture FILE", "--capture-fps N", "--capture-size WxH", "--key-at N"})
+  for (const char* option :
+       {"--capture FILE", "--capture-fps N", "--capture-size WxH", "--key-at N"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 

@@ -12,7 +12,8 @@ namespace {
 std::vector<int> frames_at_scanouts(int fps, int scanouts) {
   std::vector<int> made;
   for (int k = 1; k <= scanouts; ++k)
-    made.push_back(static_cast<int>(capture_frames_before(k, fps) - capture_frames_before(k - 1, fps)));
+    made.push_back(
+        static_cast<int>(capture_frames_before(k, fps) - capture_frames_before(k - 1, fps)));
   return made;
 }
 

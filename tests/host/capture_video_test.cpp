@@ -28,8 +28,10 @@ struct scan {
 // Scan-outs that differ in pixels and in palette.
 scan make_scan(int seed) {
   scan s;
-  for (int i = 0; i < 64000; ++i) s.pixels[static_cast<size_t>(i)] = static_cast<uint8_t>((i % 320) * seed + (i / 320) * 3);
-  for (int i = 0; i < 768; ++i) s.palette[static_cast<size_t>(i)] = static_cast<uint8_t>(i * seed + 5);
+  for (int i = 0; i < 64000; ++i)
+    s.pixels[static_cast<size_t>(i)] = static_cast<uint8_t>((i % 320) * seed + (i / 320) * 3);
+  for (int i = 0; i < 768; ++i)
+    s.palette[static_cast<size_t>(i)] = static_cast<uint8_t>(i * seed + 5);
   return s;
 }
 
@@ -52,13 +54,14 @@ capture_video_config config(const char* extension, int workers) {
 
 // Encodes the scan-outs in turn and returns the packets in stream order,
 // with the encoder's headers in *extradata.
-std::vector<packet_copy> encode(const capture_video_config& c, const std::vector<const scan*>& frames,
-                                std::string* extradata) {
+std::vector<packet_copy> encode(const capture_video_config& c,
+                                const std::vector<const scan*>& frames, std::string* extradata) {
   capture_video v;
   std::string error;
   EXPECT_TRUE(capture_video_open(&v, c, &error)) << error;
   const AVCodecContext* codec = capture_video_codec(&v);
-  if (codec && extradata) extradata->assign(reinterpret_cast<const char*>(codec->extradata), codec->extradata_size);
+  if (codec && extradata)
+    extradata->assign(reinterpret_cast<const char*>(codec->extradata), codec->extradata_size);
   std::vector<packet_copy> out;
   AVPacket* p = av_packet_alloc();
   auto take = [&](bool wait) {
@@ -70,7 +73,8 @@ std::vector<packet_copy> encode(const capture_video_config& c, const std::vector
     return r;
   };
   for (size_t i = 0; i < frames.size(); ++i) {
-    EXPECT_TRUE(capture_video_send(&v, frames[i]->pixels.data(), frames[i]->palette.data(), static_cast<int64_t>(i)));
+    EXPECT_TRUE(capture_video_send(&v, frames[i]->pixels.data(), frames[i]->palette.data(),
+                                   static_cast<int64_t>(i)));
     take(false);
   }
   capture_video_end(&v);
@@ -83,7 +87,9 @@ std::vector<packet_copy> encode(const capture_video_config& c, const std::vector
 std::string rgb_of(const scan& s) {
   std::string rgb(64000 * 3, '\0');
   for (int i = 0; i < 64000; ++i)
-    for (int c = 0; c < 3; ++c) rgb[static_cast<size_t>(3 * i + c)] = static_cast<char>(s.palette[static_cast<size_t>(3 * s.pixels[static_cast<size_t>(i)] + c)]);
+    for (int c = 0; c < 3; ++c)
+      rgb[static_cast<size_t>(3 * i + c)] = static_cast<char>(
+          s.palette[static_cast<size_t>(3 * s.pixels[static_cast<size_t>(i)] + c)]);
   return rgb;
 }
 

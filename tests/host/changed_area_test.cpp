@@ -41,14 +41,38 @@ const change_case cases[] = {
     {"the top right pixel", [](display& d) { d.flip(319, 0); }, {319, 0, 1, 1}},
     {"the bottom left pixel", [](display& d) { d.flip(0, 199); }, {0, 199, 1, 1}},
     {"the bottom right pixel", [](display& d) { d.flip(319, 199); }, {319, 199, 1, 1}},
-    {"opposite corners", [](display& d) { d.flip(0, 0); d.flip(319, 199); }, everything},
-    {"both ends of a row", [](display& d) { d.flip(0, 100); d.flip(319, 100); }, {0, 100, 320, 1}},
+    {"opposite corners",
+     [](display& d) {
+       d.flip(0, 0);
+       d.flip(319, 199);
+     },
+     everything},
+    {"both ends of a row",
+     [](display& d) {
+       d.flip(0, 100);
+       d.flip(319, 100);
+     },
+     {0, 100, 320, 1}},
     // The left edge from one row, the right from another.
-    {"pixels in two rows", [](display& d) { d.flip(10, 5); d.flip(3, 40); }, {3, 5, 8, 36}},
-    {"a column", [](display& d) { for (int y = 20; y < 30; ++y) d.flip(7, y); }, {7, 20, 1, 10}},
+    {"pixels in two rows",
+     [](display& d) {
+       d.flip(10, 5);
+       d.flip(3, 40);
+     },
+     {3, 5, 8, 36}},
+    {"a column",
+     [](display& d) {
+       for (int y = 20; y < 30; ++y) d.flip(7, y);
+     },
+     {7, 20, 1, 10}},
     {"a colour the pixels use", [](display& d) { d.dac[7].g ^= 1; }, everything},
     {"a colour no pixel uses", [](display& d) { d.dac[255].b ^= 1; }, everything},
-    {"a colour and a pixel", [](display& d) { d.dac[255].r ^= 1; d.flip(1, 1); }, everything},
+    {"a colour and a pixel",
+     [](display& d) {
+       d.dac[255].r ^= 1;
+       d.flip(1, 1);
+     },
+     everything},
     {"to text mode", [](display& d) { d.mode = vga_mode_text; }, everything},
 };
 

@@ -28,9 +28,9 @@ void timed(media_stream* s, double t, double until) {
 }
 
 void picture(decoder* d, const AVFrame* f, const media_picture_fn& on_picture) {
-  d->to_rgb = sws_getCachedContext(d->to_rgb, f->width, f->height, static_cast<AVPixelFormat>(f->format),
-                                   f->width, f->height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr,
-                                   nullptr);
+  d->to_rgb = sws_getCachedContext(d->to_rgb, f->width, f->height,
+                                   static_cast<AVPixelFormat>(f->format), f->width, f->height,
+                                   AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr);
   std::string rgb(static_cast<size_t>(f->width) * f->height * 3, '\0');
   uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(rgb.data()), nullptr, nullptr, nullptr};
   const int stride[4] = {f->width * 3, 0, 0, 0};
@@ -41,7 +41,8 @@ void picture(decoder* d, const AVFrame* f, const media_picture_fn& on_picture) {
 void take_frames(decoder* d, AVFrame* f, const media_picture_fn& on_picture, media_file* m) {
   media_stream& s = *d->info;
   while (avcodec_receive_frame(d->codec, f) == 0) {
-    const double t = f->pts == AV_NOPTS_VALUE ? 0 : static_cast<double>(f->pts) * av_q2d(d->time_base);
+    const double t =
+        f->pts == AV_NOPTS_VALUE ? 0 : static_cast<double>(f->pts) * av_q2d(d->time_base);
     if (s.kind == "video") {
       timed(&s, t, t + static_cast<double>(f->pkt_duration) * av_q2d(d->time_base));
       s.times.push_back(t);
@@ -52,7 +53,8 @@ void take_frames(decoder* d, AVFrame* f, const media_picture_fn& on_picture, med
       s.frames += f->nb_samples;
       if (f->format == AV_SAMPLE_FMT_S16) {
         const int16_t* p = reinterpret_cast<const int16_t*>(f->data[0]);
-        m->sound.insert(m->sound.end(), p, p + static_cast<size_t>(f->nb_samples) * f->ch_layout.nb_channels);
+        m->sound.insert(m->sound.end(), p,
+                        p + static_cast<size_t>(f->nb_samples) * f->ch_layout.nb_channels);
       }
     }
     av_frame_unref(f);
@@ -88,7 +90,8 @@ media_file read_media(const std::string& path, const media_picture_fn& on_pictur
     if (par->codec_type == AVMEDIA_TYPE_VIDEO && pixel_format) s.pixel_format = pixel_format;
     s.width = par->width;
     s.height = par->height;
-    const AVRational sar = st->sample_aspect_ratio.num ? st->sample_aspect_ratio : par->sample_aspect_ratio;
+    const AVRational sar =
+        st->sample_aspect_ratio.num ? st->sample_aspect_ratio : par->sample_aspect_ratio;
     s.sar_num = sar.num;
     s.sar_den = sar.den;
     s.rate_num = st->avg_frame_rate.num;
@@ -146,12 +149,14 @@ media_video read_video_packets(const std::string& path) {
   if (index >= 0) {
     const AVCodecParameters* par = fmt->streams[index]->codecpar;
     v.codec_id = par->codec_id;
-    v.extradata.assign(reinterpret_cast<const char*>(par->extradata), static_cast<size_t>(par->extradata_size));
+    v.extradata.assign(reinterpret_cast<const char*>(par->extradata),
+                       static_cast<size_t>(par->extradata_size));
     v.width = par->width;
     v.height = par->height;
     AVPacket* pkt = av_packet_alloc();
     while (av_read_frame(fmt, pkt) >= 0) {
-      if (pkt->stream_index == index) v.packets.emplace_back(reinterpret_cast<const char*>(pkt->data), pkt->size);
+      if (pkt->stream_index == index)
+        v.packets.emplace_back(reinterpret_cast<const char*>(pkt->data), pkt->size);
       av_packet_unref(pkt);
     }
     av_packet_free(&pkt);
@@ -187,14 +192,16 @@ uint64_t decode_alone(AVCodecID id, const std::string& extradata, int width, int
   c->height = height;
   c->thread_count = 1;
   if (!extradata.empty()) {
-    c->extradata = static_cast<uint8_t*>(av_mallocz(extradata.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+    c->extradata =
+        static_cast<uint8_t*>(av_mallocz(extradata.size() + AV_INPUT_BUFFER_PADDING_SIZE));
     std::copy(extradata.begin(), extradata.end(), c->extradata);
     c->extradata_size = static_cast<int>(extradata.size());
   }
   AVPacket* p = av_packet_alloc();
   AVFrame* f = av_frame_alloc();
   uint64_t hash = 0;
-  if (avcodec_open2(c, codec, nullptr) >= 0 && av_new_packet(p, static_cast<int>(bytes.size())) >= 0) {
+  if (avcodec_open2(c, codec, nullptr) >= 0 &&
+      av_new_packet(p, static_cast<int>(bytes.size())) >= 0) {
     std::copy(bytes.begin(), bytes.end(), p->data);
     if (avcodec_send_packet(c, p) >= 0 && avcodec_receive_frame(c, f) >= 0) {
       decoder d;

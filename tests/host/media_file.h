@@ -12,7 +12,7 @@ struct media_stream {
   std::string codec;  // the decoder's name
   std::string pixel_format;
   int width = 0, height = 0;
-  int sar_num = 0, sar_den = 1;  // sample aspect ratio (0 when unset)
+  int sar_num = 0, sar_den = 1;    // sample aspect ratio (0 when unset)
   int rate_num = 0, rate_den = 1;  // average frame rate
   int sample_rate = 0, channels = 0;
   int64_t frames = 0;         // pictures, or decoded sound frames

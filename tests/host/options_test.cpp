@@ -30,10 +30,10 @@ parsed parse(const std::vector<std::string>& args) {
     p.show_args.push_back(o.show_args[i]);
   std::ostringstream s;
   s << "error " << o.error << " help " << o.help << " headless " << o.headless << " unpaced "
-    << o.unpaced << " loop " << o.loop << " part " << static_cast<int>(o.first_part)
-    << " key_at " << o.key_at << " dump " << o.dump_dir << " capture " << o.capture.path << " "
-    << o.capture.width << "x" << o.capture.height << " native " << o.capture.native << " fps "
-    << o.capture.fps << " show";
+    << o.unpaced << " loop " << o.loop << " part " << static_cast<int>(o.first_part) << " key_at "
+    << o.key_at << " dump " << o.dump_dir << " capture " << o.capture.path << " " << o.capture.width
+    << "x" << o.capture.height << " native " << o.capture.native << " fps " << o.capture.fps
+    << " show";
   for (const std::string& a : p.show_args) s << " " << a;
   p.meaning = s.str();
   return p;

@@ -14,7 +14,8 @@ constexpr int src_w = 320, src_h = 200;
 std::vector<uint32_t> source() {
   std::vector<uint32_t> src(src_w * src_h);
   for (int y = 0; y < src_h; ++y)
-    for (int x = 0; x < src_w; ++x) src[y * src_w + x] = 0xFF000000u | uint32_t(x) << 8 | uint32_t(y);
+    for (int x = 0; x < src_w; ++x)
+      src[y * src_w + x] = 0xFF000000u | uint32_t(x) << 8 | uint32_t(y);
   return src;
 }
 
@@ -83,7 +84,9 @@ struct surface {
   std::vector<uint32_t> memory;
 
   surface(int width, int height)
-      : w(width), h(height), pitch(width + 5),
+      : w(width),
+        h(height),
+        pitch(width + 5),
         memory(static_cast<size_t>(pitch) * (height + 2) + 1, guard) {}
   // Pixel (x, y) is at (y + 1) * pitch + 1 + x.
   uint32_t* origin() { return memory.data() + pitch + 1; }
@@ -91,8 +94,8 @@ struct surface {
   bool margins_untouched() const {
     for (size_t i = 0; i < memory.size(); ++i) {
       const size_t row = (i - 1) / pitch, column = (i - 1) % pitch;
-      const bool inside = i > 0 && row >= 1 && row <= static_cast<size_t>(h) &&
-                          column < static_cast<size_t>(w);
+      const bool inside =
+          i > 0 && row >= 1 && row <= static_cast<size_t>(h) && column < static_cast<size_t>(w);
       if (!inside && memory[i] != guard) return false;
     }
     return true;

@@ -4,19 +4,17 @@
 
 namespace {
 
-double nearer(__float128 exact, double a, double b)
-{
-    return fabsq(static_cast<__float128>(a) - exact) < fabsq(static_cast<__float128>(b) - exact) ? a : b;
+double nearer(__float128 exact, double a, double b) {
+  return fabsq(static_cast<__float128>(a) - exact) < fabsq(static_cast<__float128>(b) - exact) ? a
+                                                                                               : b;
 }
 
-} // namespace
+}  // namespace
 
-double nearer_sine(double x, double a, double b)
-{
-    return nearer(sinq(static_cast<__float128>(x)), a, b);
+double nearer_sine(double x, double a, double b) {
+  return nearer(sinq(static_cast<__float128>(x)), a, b);
 }
 
-double nearer_cosine(double x, double a, double b)
-{
-    return nearer(cosq(static_cast<__float128>(x)), a, b);
+double nearer_cosine(double x, double a, double b) {
+  return nearer(cosq(static_cast<__float128>(x)), a, b);
 }

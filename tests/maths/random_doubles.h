@@ -7,9 +7,9 @@
 #include <vector>
 
 struct sample_range {
-    const char* name;
-    const char* id; // for test names
-    double (*draw)(uint64_t& state);
+  const char* name;
+  const char* id;  // for test names
+  double (*draw)(uint64_t& state);
 };
 
 // [-2pi, 2pi], [-1000, 1000], and random signs and significands with

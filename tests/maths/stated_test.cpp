@@ -16,7 +16,7 @@
 namespace {
 
 struct stated {
-    double x, sin, cos;
+  double x, sin, cos;
 };
 
 const stated values[] = {
@@ -50,58 +50,53 @@ const stated values[] = {
     {0x1.59933f99cp+5, -0x1.6a09ee586d941p-1, 0x1.6a09de7779b8fp-1},
 };
 
-TEST(TrigStatedValues, GiveTheCorrectlyRoundedResultBothSignsAndEveryPath)
-{
-    for (const stated& v : values) {
-        SCOPED_TRACE(testing::Message() << std::hexfloat << "x = " << v.x);
-        EXPECT_EQ(bits(trig_sin(v.x)), bits(v.sin));
-        EXPECT_EQ(bits(trig_cos(v.x)), bits(v.cos));
-        EXPECT_EQ(bits(trig_sin(-v.x)), bits(-v.sin));
-        EXPECT_EQ(bits(trig_cos(-v.x)), bits(v.cos));
-    }
+TEST(TrigStatedValues, GiveTheCorrectlyRoundedResultBothSignsAndEveryPath) {
+  for (const stated& v : values) {
+    SCOPED_TRACE(testing::Message() << std::hexfloat << "x = " << v.x);
+    EXPECT_EQ(bits(trig_sin(v.x)), bits(v.sin));
+    EXPECT_EQ(bits(trig_cos(v.x)), bits(v.cos));
+    EXPECT_EQ(bits(trig_sin(-v.x)), bits(-v.sin));
+    EXPECT_EQ(bits(trig_cos(-v.x)), bits(v.cos));
+  }
 }
 
-TEST(TrigStatedValues, InfinityAndNanGiveNanAndTheSineKeepsTheSignOfZero)
-{
-    const double infinity = std::numeric_limits<double>::infinity();
-    for (double x : {infinity, -infinity, std::numeric_limits<double>::quiet_NaN()}) {
-        EXPECT_TRUE(std::isnan(trig_sin(x))) << x;
-        EXPECT_TRUE(std::isnan(trig_cos(x))) << x;
-    }
-    EXPECT_EQ(bits(trig_sin(0.0)), bits(0.0));
-    EXPECT_EQ(bits(trig_sin(-0.0)), bits(-0.0));
-    EXPECT_EQ(trig_cos(0.0), 1.0);
-    EXPECT_EQ(trig_cos(-0.0), 1.0);
+TEST(TrigStatedValues, InfinityAndNanGiveNanAndTheSineKeepsTheSignOfZero) {
+  const double infinity = std::numeric_limits<double>::infinity();
+  for (double x : {infinity, -infinity, std::numeric_limits<double>::quiet_NaN()}) {
+    EXPECT_TRUE(std::isnan(trig_sin(x))) << x;
+    EXPECT_TRUE(std::isnan(trig_cos(x))) << x;
+  }
+  EXPECT_EQ(bits(trig_sin(0.0)), bits(0.0));
+  EXPECT_EQ(bits(trig_sin(-0.0)), bits(-0.0));
+  EXPECT_EQ(trig_cos(0.0), 1.0);
+  EXPECT_EQ(trig_cos(-0.0), 1.0);
 }
 
 // FNV-1a over the results' bytes, lowest first.
 struct digest {
-    uint64_t value = 0xcbf29ce484222325u;
-    void add(double v)
-    {
-        const uint64_t b = bits(v);
-        for (int k = 0; k < 8; ++k)
-            value = (value ^ ((b >> (8 * k)) & 0xff)) * 0x100000001b3u;
-    }
+  uint64_t value = 0xcbf29ce484222325u;
+  void add(double v) {
+    const uint64_t b = bits(v);
+    for (int k = 0; k < 8; ++k) value = (value ^ ((b >> (8 * k)) & 0xff)) * 0x100000001b3u;
+  }
 };
 
 // The same bits on every platform: the digest a native run gave, where the
 // comparisons with glibc hold. Correctly rounded results have only one
 // value, so no faithful change to the code can move it.
-TEST(TrigDigest, TheShowsArgumentsAndASampleGiveTheBitsOfAnEarlierRun)
-{
-    digest d;
-    for (const argument_family& family : show_arguments())
-        for (double x : family.arguments) {
-            d.add(trig_sin(x));
-            d.add(trig_cos(x));
-        }
-    for (const sample_range& range : sample_ranges())
-        for (double x : sample(range, 20'000, 0x5eed)) {
-            d.add(trig_sin(x));
-            d.add(trig_cos(x));
-        }
-    EXPECT_EQ(d.value, 0xcbfa469c3973d3deu);
+TEST(TrigDigest, TheShowsArgumentsAndASampleGiveTheBitsOfAnEarlierRun) {
+  digest d;
+  for (const argument_family& family : show_arguments())
+    for (double x : family.arguments) {
+      d.add(trig_sin(x));
+      d.add(trig_cos(x));
+    }
+  for (const sample_range& range : sample_ranges())
+    for (double x : sample(range, 20'000, 0x5eed)) {
+      d.add(trig_sin(x));
+      d.add(trig_cos(x));
+    }
+  EXPECT_EQ(d.value, 0xcbfa469c3973d3deu);
 }
 
-} // namespace
+}  // namespace

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "framework/soundkit_mix.h"
-#include "tools/music/xm_render.h"
 #include "tests/music/xmp_loader.h"
+#include "tools/music/xm_render.h"
 
 namespace {
 

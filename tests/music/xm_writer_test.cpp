@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "tools/music/xm_render.h"
 #include "tests/music/xmp_loader.h"
+#include "tools/music/xm_render.h"
 
 namespace {
 
@@ -80,7 +80,10 @@ TEST(XmWriter, PackedCellsReadBackFieldByField) {
 TEST(XmWriter, RefusesModulesTheFormatCannotHold) {
   const std::vector<std::pair<const char*, std::function<void(XmModule&)>>> cases = {
       {"33 channels", [](XmModule& m) { m.channels = 33; }},
-      {"order names a missing pattern", [](XmModule& m) { m.order = {0, 1}; }},
+      {"order names a missing pattern",
+       [](XmModule& m) {
+         m.order = {0, 1};
+       }},
       {"restart past the order", [](XmModule& m) { m.restart = 1; }},
       {"cells not rows x channels", [](XmModule& m) { m.patterns[0].cells.pop_back(); }},
       {"note past key-off", [](XmModule& m) { m.patterns[0].cells[0].note = 98; }},
@@ -93,9 +96,13 @@ TEST(XmWriter, RefusesModulesTheFormatCannotHold) {
          m.instruments[0].samples[0].loop = XmLoop::none;
        }},
       {"envelope ticks falling",
-       [](XmModule& m) { m.instruments[0].volume_envelope = {{{0, 64}, {10, 32}, {5, 0}}}; }},
+       [](XmModule& m) {
+         m.instruments[0].volume_envelope = {{{0, 64}, {10, 32}, {5, 0}}};
+       }},
       {"sustain past the envelope",
-       [](XmModule& m) { m.instruments[0].volume_envelope = {{{0, 64}, {10, 32}}, 2}; }},
+       [](XmModule& m) {
+         m.instruments[0].volume_envelope = {{{0, 64}, {10, 32}}, 2};
+       }},
       {"name too long", [](XmModule& m) { m.name = std::string(21, 'x'); }},
   };
   for (const auto& [what, breakit] : cases) {

@@ -11,7 +11,7 @@ struct XmpModuleFacts {
   int channels = 0;
   int instruments = 0;
   int samples = 0;
-  int duration_ms = 0;   // one pass of the order
+  int duration_ms = 0;                // one pass of the order
   std::vector<int16_t> first_sample;  // frames of sample 0 when 16-bit
 };
 

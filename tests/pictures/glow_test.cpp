@@ -47,7 +47,8 @@ TEST(Glow, FirstFramesWorkedOutByHand) {
     glow_frame(heat.data(), mask);
     std::vector<uint8_t> want(vga_bytes, 0);
     for (const cell& c : frames[f]) want[static_cast<size_t>(c.y * 320 + c.x)] = c.heat;
-    EXPECT_EQ(std::vector<uint8_t>(heat.begin(), heat.begin() + vga_bytes), want) << "frame " << f + 1;
+    EXPECT_EQ(std::vector<uint8_t>(heat.begin(), heat.begin() + vga_bytes), want)
+        << "frame " << f + 1;
   }
 }
 
@@ -66,7 +67,8 @@ TEST(Glow, FeedingWrapsAt256) {
 
 TEST(Glow, MaskIsTheNonZeroPixelsInOrder) {
   std::vector<uint8_t> picture(vga_bytes, 0);
-  for (int i : {0, 1, 2, 319, 320, 700, 63998, 63999}) picture[static_cast<size_t>(i)] = static_cast<uint8_t>(i | 1);
+  for (int i : {0, 1, 2, 319, 320, 700, 63998, 63999})
+    picture[static_cast<size_t>(i)] = static_cast<uint8_t>(i | 1);
   find_glow_mask(picture.data(), &mask);
   ASSERT_EQ(mask.run_count, 4);
   EXPECT_EQ(mask.pixel_count, 8);
@@ -92,7 +94,8 @@ TEST(Glow, FramesMatchTheRuleOverAWholeGlow) {
   for (int frame = 1; frame <= 200; ++frame) {
     glow_frame(heat.data(), mask);
     want.frame(picture.data());
-    ASSERT_EQ(std::vector<uint8_t>(heat.begin(), heat.begin() + vga_bytes), want.heat) << "frame " << frame;
+    ASSERT_EQ(std::vector<uint8_t>(heat.begin(), heat.begin() + vga_bytes), want.heat)
+        << "frame " << frame;
   }
 }
 

@@ -15,12 +15,12 @@ TEST(GlowPalette, BlackRedYellowWhiteBlue) {
     int entry;
     uint8_t r, g, b;
   } cases[] = {
-      {0, 5, 6, 7},  // left as it was
-      {1, 0, 0, 0},     {2, 2, 0, 0},     {31, 60, 0, 0},     // black to red
-      {32, 63, 0, 0},   {33, 63, 2, 0},   {63, 63, 62, 0},    // red to yellow
-      {64, 63, 63, 0},  {65, 63, 63, 1},  {127, 63, 63, 63},  // yellow to white
+      {0, 5, 6, 7},                                             // left as it was
+      {1, 0, 0, 0},      {2, 2, 0, 0},      {31, 60, 0, 0},     // black to red
+      {32, 63, 0, 0},    {33, 63, 2, 0},    {63, 63, 62, 0},    // red to yellow
+      {64, 63, 63, 0},   {65, 63, 63, 1},   {127, 63, 63, 63},  // yellow to white
       {128, 63, 63, 63}, {129, 63, 63, 63}, {130, 62, 62, 63}, {131, 62, 62, 63},
-      {254, 0, 0, 63},  {255, 0, 0, 63},  // white to blue, a step every two entries
+      {254, 0, 0, 63},   {255, 0, 0, 63},  // white to blue, a step every two entries
   };
   const vga_rgb* dac = vga_dac();
   for (const auto& c : cases) {

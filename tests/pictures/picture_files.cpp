@@ -8,7 +8,8 @@
 
 dgf_picture test_picture(int k) {
   dgf_picture p{std::vector<uint8_t>(768), std::vector<uint8_t>(vga_bytes)};
-  for (size_t i = 0; i < p.palette.size(); ++i) p.palette[i] = static_cast<uint8_t>(i * (2 * k + 3) + 40 * k);
+  for (size_t i = 0; i < p.palette.size(); ++i)
+    p.palette[i] = static_cast<uint8_t>(i * (2 * k + 3) + 40 * k);
   p.palette[765] = 1;
   p.palette[766] = 2;
   p.palette[767] = 3;
@@ -22,13 +23,14 @@ void write_dgf(const std::string& path, const dgf_picture& p, size_t bytes) {
   file.insert(file.end(), p.palette.begin(), p.palette.end());
   file.insert(file.end(), p.pixels.begin(), p.pixels.end());
   file.resize(bytes);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                              static_cast<std::streamsize>(file.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
 }
 
 dgf_picture read_dgf(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
   dgf_picture p{std::vector<uint8_t>(768), std::vector<uint8_t>(vga_bytes)};
   if (file.size() < dgf_file_bytes) return p;
   std::copy(file.begin() + 10, file.begin() + 778, p.palette.begin());

@@ -24,7 +24,10 @@ std::vector<uint8_t> glow_colours() {
   for (int e = 1; e < 256; ++e) {
     uint8_t* c = &dac[static_cast<size_t>(3 * e)];
     c[0] = static_cast<uint8_t>(e < 32 ? 2 * (e - 1) : e < 128 ? 63 : 63 - (e - 128) / 2);
-    c[1] = static_cast<uint8_t>(e < 32 ? 0 : e < 64 ? 2 * (e - 32) : e < 128 ? 63 : 63 - (e - 128) / 2);
+    c[1] = static_cast<uint8_t>(e < 32    ? 0
+                                : e < 64  ? 2 * (e - 32)
+                                : e < 128 ? 63
+                                          : 63 - (e - 128) / 2);
     c[2] = static_cast<uint8_t>(e < 64 ? 0 : e < 128 ? e - 64 : 63);
   }
   return dac;
@@ -100,7 +103,8 @@ class PicturePart : public ::testing::Test {
 
 TEST_F(PicturePart, GlowThenFourStills806RetracesThenABlankScreen) {
   scratch_dir dir;
-  const dgf_picture p[5] = {glow_picture(), test_picture(2), test_picture(3), test_picture(4), test_picture(5)};
+  const dgf_picture p[5] = {glow_picture(), test_picture(2), test_picture(3), test_picture(4),
+                            test_picture(5)};
   for (int k = 0; k < 5; ++k) write_dgf(std::to_string(k + 1) + ".dgf", p[k]);
   const dgf_picture* const files[5] = {&p[0], &p[1], &p[2], &p[3], &p[4]};
   run_and_check(expected_run(files));
@@ -109,7 +113,8 @@ TEST_F(PicturePart, GlowThenFourStills806RetracesThenABlankScreen) {
 TEST_F(PicturePart, MissingFilesAreSkippedForTheirWholeTime) {
   // No 1.dgf: 200 glow frames over an all-zero picture, colour 0
   // throughout. No 3.dgf: picture 2 stays for picture 3's time too.
-  const dgf_picture p[5] = {glow_picture(), test_picture(2), test_picture(3), test_picture(4), test_picture(5)};
+  const dgf_picture p[5] = {glow_picture(), test_picture(2), test_picture(3), test_picture(4),
+                            test_picture(5)};
   const struct {
     const char* what;
     bool present[5];
@@ -148,8 +153,9 @@ TEST_F(PicturePart, KeysDoNotShortenItAndStayQueued) {
 
 TEST_F(PicturePart, TheShowsOwnPictures) {
   const std::string data = std::string(KELVAR_SOURCE_DIR) + "/data/";
-  const dgf_picture p[5] = {read_dgf(data + "1.dgf"), read_dgf(data + "2.dgf"), read_dgf(data + "3.dgf"),
-                            read_dgf(data + "4.dgf"), read_dgf(data + "5.dgf")};
+  const dgf_picture p[5] = {read_dgf(data + "1.dgf"), read_dgf(data + "2.dgf"),
+                            read_dgf(data + "3.dgf"), read_dgf(data + "4.dgf"),
+                            read_dgf(data + "5.dgf")};
   const dgf_picture* const files[5] = {&p[0], &p[1], &p[2], &p[3], &p[4]};
   const std::vector<seen> want = expected_run(files);
   scratch_dir dir;

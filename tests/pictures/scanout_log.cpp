@@ -11,7 +11,8 @@ std::vector<scanout> entries;
 void keep(uint64_t) {
   const uint8_t* screen = vga_memory();
   entries.push_back({vga_label_part(), vga_label_step(), hash_of(screen, bytestocopy),
-                 hash_of(screen + bytestocopy, vga_bytes - bytestocopy), hash_of(&vga_dac()[0].r, 768)});
+                     hash_of(screen + bytestocopy, vga_bytes - bytestocopy),
+                     hash_of(&vga_dac()[0].r, 768)});
 }
 
 }  // namespace

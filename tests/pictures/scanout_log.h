@@ -23,4 +23,6 @@ const std::vector<scanout>& scanouts();
 uint64_t hash_of(const uint8_t* bytes, size_t n);
 inline uint64_t hash_of(const std::vector<uint8_t>& v) { return hash_of(v.data(), v.size()); }
 // Rows 0-196 of a 320x200 image.
-inline uint64_t shown_hash(const std::vector<uint8_t>& image) { return hash_of(image.data(), bytestocopy); }
+inline uint64_t shown_hash(const std::vector<uint8_t>& image) {
+  return hash_of(image.data(), bytestocopy);
+}

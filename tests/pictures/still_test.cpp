@@ -34,7 +34,8 @@ class StillPicture : public ::testing::Test {
 
   // Shows file as the still it is, and checks that every one of its 151
   // retraces showed image and colours, rows 197-199 untouched.
-  static void show_and_check(const char* file, const std::vector<uint8_t>& image, const std::vector<uint8_t>& colours) {
+  static void show_and_check(const char* file, const std::vector<uint8_t>& image,
+                             const std::vector<uint8_t>& colours) {
     log_scanouts();
     const uint64_t start = pc_tick_index();
     demo(file, 150);
@@ -98,7 +99,8 @@ TEST_F(StillPicture, AShortFileGivesWhatItHoldsAndKeepsTheRest) {
     std::vector<uint8_t> image = a.pixels, colours = shown_palette(a);
     std::copy(b.pixels.begin(), b.pixels.begin() + static_cast<long>(c.pixels), image.begin());
     const std::vector<uint8_t> b_colours = shown_palette(b);
-    std::copy(b_colours.begin(), b_colours.begin() + static_cast<long>(3 * std::min<size_t>(c.entries, 255)),
+    std::copy(b_colours.begin(),
+              b_colours.begin() + static_cast<long>(3 * std::min<size_t>(c.entries, 255)),
               colours.begin());
     show_and_check("3.dgf", image, colours);
   }

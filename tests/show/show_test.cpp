@@ -49,7 +49,8 @@ void print_scan(uint64_t tick) {
       hi = std::max<int>(hi, c);
     }
   std::printf("@ %llu %s %u %llu %d %d\n", static_cast<unsigned long long>(tick), vga_label_part(),
-              vga_label_step(), static_cast<unsigned long long>(fnv1a(vga_memory(), vga_bytes)), lo, hi);
+              vga_label_step(), static_cast<unsigned long long>(fnv1a(vga_memory(), vga_bytes)), lo,
+              hi);
 }
 
 struct show_run {
@@ -153,7 +154,8 @@ TEST(Show, KeysInTheFirstTwoPartsShortenNeitherAndEndTheTunnelAtOnce) {
   for (uint64_t tick : {5ull, 400ull, 806ull + 300ull}) {
     const show_run run = run_show({tick});
     EXPECT_EQ(run.status, 1) << "key at " << tick;
-    EXPECT_EQ(of_part(run.scans, "pictures"), of_part(whole.scans, "pictures")) << "key at " << tick;
+    EXPECT_EQ(of_part(run.scans, "pictures"), of_part(whole.scans, "pictures"))
+        << "key at " << tick;
     EXPECT_EQ(of_part(run.scans, "torus"), of_part(whole.scans, "torus")) << "key at " << tick;
     EXPECT_TRUE(of_part(run.scans, "tunnel").empty()) << "key at " << tick;
   }

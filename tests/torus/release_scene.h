@@ -7,16 +7,15 @@
 #include "torus/face_list.h"
 #include "torus/orbix.h"
 
-inline void release_scene()
-{
-    for (int k = 0; k < numobj; ++k) {
-        release_torus(&object_e3d[k]);
-        object_e3d[k] = {};
-    }
-    delete[] faces;
-    delete[] faces_scratch;
-    delete[] pal;
-    delete[] tempscreen;
-    faces = faces_scratch = nullptr;
-    pal = tempscreen = nullptr;
+inline void release_scene() {
+  for (int k = 0; k < numobj; ++k) {
+    release_torus(&object_e3d[k]);
+    object_e3d[k] = {};
+  }
+  delete[] faces;
+  delete[] faces_scratch;
+  delete[] pal;
+  delete[] tempscreen;
+  faces = faces_scratch = nullptr;
+  pal = tempscreen = nullptr;
 }

@@ -16,57 +16,53 @@
 namespace {
 
 struct fnv1a {
-    uint64_t h = 14695981039346656037ull;
-    void bytes(const void* p, size_t n)
-    {
-        const auto* b = static_cast<const uint8_t*>(p);
-        for (size_t i = 0; i < n; ++i)
-            h = (h ^ b[i]) * 1099511628211ull;
-    }
-    void value(int32_t v) { bytes(&v, sizeof v); }
-    void point(point_3d p)
-    {
-        value(p.x);
-        value(p.y);
-        value(p.z);
-    }
+  uint64_t h = 14695981039346656037ull;
+  void bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const uint8_t*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  void value(int32_t v) { bytes(&v, sizeof v); }
+  void point(point_3d p) {
+    value(p.x);
+    value(p.y);
+    value(p.z);
+  }
 };
 
 struct frame_hashes {
-    uint64_t geometry, pixels;
+  uint64_t geometry, pixels;
 };
 
 // Everything the transforms and the lighting leave in the active objects,
 // and the sorted face list.
-uint64_t geometry_hash()
-{
-    fnv1a h;
-    for (int k = 0; k < numobj; ++k) {
-        const object_3d_type& o = object_e3d[k];
-        if (!o.active)
-            continue;
-        for (point_3d* a : {o.vertices_local, o.vertices_world, o.vertices_camera, o.vertices_normal_world})
-            h.bytes(a, o.num_vertices * sizeof(point_3d));
-        h.bytes(o.faces_normal_world, o.num_polygons * sizeof(point_3d));
-        for (uint32_t i = 0; i < o.num_polygons; ++i) {
-            const face_3d& f = *o.face[i];
-            const uint8_t flags[] = {f.visible, f.shade, f.vertex_color[0], f.vertex_color[1], f.vertex_color[2]};
-            h.bytes(flags, sizeof flags);
-            // A face turned away keeps stale projections; only drawn ones count.
-            if (f.visible)
-                for (int k = 0; k < 3; ++k)
-                    h.point(*f.vertices_project[k]);
-        }
+uint64_t geometry_hash() {
+  fnv1a h;
+  for (int k = 0; k < numobj; ++k) {
+    const object_3d_type& o = object_e3d[k];
+    if (!o.active) continue;
+    for (point_3d* a :
+         {o.vertices_local, o.vertices_world, o.vertices_camera, o.vertices_normal_world})
+      h.bytes(a, o.num_vertices * sizeof(point_3d));
+    h.bytes(o.faces_normal_world, o.num_polygons * sizeof(point_3d));
+    for (uint32_t i = 0; i < o.num_polygons; ++i) {
+      const face_3d& f = *o.face[i];
+      const uint8_t flags[] = {f.visible, f.shade, f.vertex_color[0], f.vertex_color[1],
+                               f.vertex_color[2]};
+      h.bytes(flags, sizeof flags);
+      // A face turned away keeps stale projections; only drawn ones count.
+      if (f.visible)
+        for (int k = 0; k < 3; ++k) h.point(*f.vertices_project[k]);
     }
-    h.value(q1);
-    h.value(q2);
-    h.value(q3);
-    for (uint32_t i = 0; i < numpolys; ++i) {
-        const face_3d& f = *faces[i];
-        h.value(f.z);
-        h.point(*f.vertices_project[0]);
-    }
-    return h.h;
+  }
+  h.value(q1);
+  h.value(q2);
+  h.value(q3);
+  for (uint32_t i = 0; i < numpolys; ++i) {
+    const face_3d& f = *faces[i];
+    h.value(f.z);
+    h.point(*f.vertices_project[0]);
+  }
+  return h.h;
 }
 
 // Frames of the script (spinning, breathing ring, breathing tube, still,
@@ -105,30 +101,28 @@ const std::map<uint32_t, frame_hashes> expected = {
     {656, {0xf0b48c4bf132c5d7, 0xc6a786eadea437a6}},
 };
 
-TEST(TorusFrames, GeometryAndPixelsMatchTheRecordedFrames)
-{
-    const scoped_global<bool> unpaced{run_unpaced, true};
-    orbix_setup();
-    for (uint32_t a = 1; a <= 656; ++a) {
-        orbix_step(a);
-        if (a >= 648 && a <= 653)
-            object_e3d[1].z -= 50;
-        else if (a >= 654)
-            camera = {0, 0, -2500, 0, 0, 0, 12.5f, -20.0f + 7.0f * static_cast<float>(a - 654), 7.0f};
-        orbix_draw();
-        orbix_present();
-        ASSERT_EQ(std::memcmp(screen, tempscreen, 64000), 0) << "frame " << a;
-        const auto want = expected.find(a);
-        if (want == expected.end())
-            continue;
-        fnv1a pixels;
-        pixels.bytes(tempscreen, 64000);
-        const frame_hashes got = {geometry_hash(), pixels.h};
-        const bool same = got.geometry == want->second.geometry && got.pixels == want->second.pixels;
-        EXPECT_TRUE(same) << "frame " << a << " got {" << a << ", {0x" << std::hex << got.geometry << ", 0x"
-                          << got.pixels << "}},";
-    }
-    release_scene();
+TEST(TorusFrames, GeometryAndPixelsMatchTheRecordedFrames) {
+  const scoped_global<bool> unpaced{run_unpaced, true};
+  orbix_setup();
+  for (uint32_t a = 1; a <= 656; ++a) {
+    orbix_step(a);
+    if (a >= 648 && a <= 653)
+      object_e3d[1].z -= 50;
+    else if (a >= 654)
+      camera = {0, 0, -2500, 0, 0, 0, 12.5f, -20.0f + 7.0f * static_cast<float>(a - 654), 7.0f};
+    orbix_draw();
+    orbix_present();
+    ASSERT_EQ(std::memcmp(screen, tempscreen, 64000), 0) << "frame " << a;
+    const auto want = expected.find(a);
+    if (want == expected.end()) continue;
+    fnv1a pixels;
+    pixels.bytes(tempscreen, 64000);
+    const frame_hashes got = {geometry_hash(), pixels.h};
+    const bool same = got.geometry == want->second.geometry && got.pixels == want->second.pixels;
+    EXPECT_TRUE(same) << "frame " << a << " got {" << a << ", {0x" << std::hex << got.geometry
+                      << ", 0x" << got.pixels << "}},";
+  }
+  release_scene();
 }
 
-} // namespace
+}  // namespace

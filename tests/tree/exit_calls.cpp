@@ -47,8 +47,10 @@ std::string code_of_line(const std::string& line, bool* in_block_comment) {
 
 exit_call exit_call_in(const std::string& code) {
   // A whole name: window_exit( or atexit( is not exit(.
-  static const std::regex ends(R"((^|[^A-Za-z0-9_])(std::)?(exit|_exit|_Exit|quick_exit|abort)\s*\()");
-  static const std::regex registers(R"((^|[^A-Za-z0-9_])(std::)?(atexit|at_quick_exit|on_exit)\s*\()");
+  static const std::regex ends(
+      R"((^|[^A-Za-z0-9_])(std::)?(exit|_exit|_Exit|quick_exit|abort)\s*\()");
+  static const std::regex registers(
+      R"((^|[^A-Za-z0-9_])(std::)?(atexit|at_quick_exit|on_exit)\s*\()");
   if (std::regex_search(code, ends)) return exit_call::ends;
   if (std::regex_search(code, registers)) return exit_call::registers;
   return exit_call::none;

@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 
 // The program's own folders; tests/ and fuzz/ are not among them, as a
 // forked test child must leave with _exit and not run its parent's steps.
-const char* const program_folders[] = {"framework", "engine3d", "raster", "tunnel", "pictures",
-                                       "torus",     "show",     "host"};
+const char* const program_folders[] = {"framework", "engine3d", "raster", "tunnel",
+                                       "pictures",  "torus",    "show",   "host"};
 const std::string the_way_out = "framework/quit.cpp";
 
 std::string slurp(const fs::path& path) {
@@ -32,7 +32,8 @@ std::string slurp(const fs::path& path) {
 
 bool is_source(const fs::path& path) {
   const std::string ext = path.extension().string();
-  return ext == ".cpp" || ext == ".h" || ext == ".cc" || ext == ".hpp" || ext == ".c" || ext == ".inc";
+  return ext == ".cpp" || ext == ".h" || ext == ".cc" || ext == ".hpp" || ext == ".c" ||
+         ext == ".inc";
 }
 
 TEST(OneWayOut, OnlyCallsCountNotMentionsOrOtherNames) {

@@ -10,7 +10,9 @@
 
 namespace {
 
-uint8_t texel(int row, int column) { return TUNNLE[texture_texels_at + (row & 255) * 256 + (column & 255)]; }
+uint8_t texel(int row, int column) {
+  return TUNNLE[texture_texels_at + (row & 255) * 256 + (column & 255)];
+}
 
 class Renderer : public ::testing::Test {
  protected:
@@ -21,9 +23,7 @@ class Renderer : public ::testing::Test {
   void TearDown() override { tear_down_show(); }
 };
 
-TEST_F(Renderer, TheTextureIsLinkedInWhole) {
-  ASSERT_GE(TUNNLE_size, texture_texels_at + 65536);
-}
+TEST_F(Renderer, TheTextureIsLinkedInWhole) { ASSERT_GE(TUNNLE_size, texture_texels_at + 65536); }
 
 TEST_F(Renderer, EachCellShowsItsDepthRowAndDoubledAngleColumnMovedByTheOffsets) {
   // The column sum carries into the row and the row wraps through the

@@ -22,7 +22,8 @@ uint8_t phase_at(int fc) {
 TEST(TunnelPhase, TPerFrameFollowsTheSinglePrecisionSum) {
   struct {
     int fc, T;
-  } cases[] = {{0, 1}, {1, 3}, {2, 5}, {9, 18}, {99, 189}, {134, 0}, {299, 57}, {300, 59}, {599, 116}};
+  } cases[] = {{0, 1},   {1, 3},    {2, 5},    {9, 18},   {99, 189},
+               {134, 0}, {299, 57}, {300, 59}, {599, 116}};
   for (const auto& c : cases) EXPECT_EQ(phase_at(c.fc), c.T) << "frame " << c.fc;
 
   float Ft = 0.0f;
@@ -36,7 +37,8 @@ TEST(TunnelPhase, TPerFrameFollowsTheSinglePrecisionSum) {
   for (int fc = 0; fc < 600; ++fc) {
     f = TunnelStep(f);
     d += 1.9;
-    differ += static_cast<uint8_t>(static_cast<int>(f)) != static_cast<uint8_t>(static_cast<int>(d));
+    differ +=
+        static_cast<uint8_t>(static_cast<int>(f)) != static_cast<uint8_t>(static_cast<int>(d));
   }
   EXPECT_EQ(differ, 39);
 }
@@ -83,7 +85,8 @@ class TunnelRun : public ::testing::Test {
     for (int row = 0; row < 200; ++row) {
       std::memcpy(&screen[row * 320], window + (row + 25) * 256, 256);
       for (int col = 0; col < 64; ++col)
-        screen[row * 320 + 256 + col] = static_cast<uint8_t>(side.data[row * 64 + col] + panel_first);
+        screen[row * 320 + 256 + col] =
+            static_cast<uint8_t>(side.data[row * 64 + col] + panel_first);
     }
     if (const int n = TunnelCredit(fc)) {
       const SCI& pic = CREDIT(n);

@@ -26,7 +26,8 @@ TEST_F(Side, ThePanelFillsTheRightBandAndThePaletteHasItsThreeRanges) {
   ASSERT_EQ(side.y, 200);
   for (int row = 0; row < 200; ++row) {
     for (int col = 0; col < 320; ++col) {
-      const uint8_t want = col < 256 ? 5 : static_cast<uint8_t>(side.data[row * 64 + col - 256] + panel_first);
+      const uint8_t want =
+          col < 256 ? 5 : static_cast<uint8_t>(side.data[row * 64 + col - 256] + panel_first);
       ASSERT_EQ(tscr[row * 320 + col], want) << col << "," << row;
     }
   }
@@ -38,7 +39,8 @@ TEST_F(Side, ThePanelFillsTheRightBandAndThePaletteHasItsThreeRanges) {
     ASSERT_EQ(PALETTE[credit_offset + i].r, credit_tint(entry[0], credit_grey));
     ASSERT_EQ(PALETTE[credit_offset + i].b, credit_tint(entry[2], credit_grey));
   }
-  for (int i = panel_first; i <= panel_last; ++i) ASSERT_EQ(PALETTE[i].g, side.pal[i - panel_first].g);
+  for (int i = panel_first; i <= panel_last; ++i)
+    ASSERT_EQ(PALETTE[i].g, side.pal[i - panel_first].g);
 }
 
 TEST_F(Side, BrightenedColours) {
@@ -78,9 +80,7 @@ std::vector<uint8_t> small_picture() {
   bytes[4] = 4;
   bytes[6] = 3;
   bytes[8] = 0xAF;
-  const uint8_t pixels[12] = {1, 0, 200, 9,
-                              0, 200, 0, 9,
-                              9, 9, 9, 9};
+  const uint8_t pixels[12] = {1, 0, 200, 9, 0, 200, 0, 9, 9, 9, 9, 9};
   std::memcpy(bytes.data() + sci_header_bytes, pixels, 12);
   return bytes;
 }

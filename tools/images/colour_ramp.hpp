@@ -5,12 +5,12 @@
 namespace images {
 
 struct RampStop {
-    double at;          // position 0..1 along the ramp
-    double r, g, b;     // colour at that position
+  double at;       // position 0..1 along the ramp
+  double r, g, b;  // colour at that position
 };
 
 struct Colour {
-    double r = 0.0, g = 0.0, b = 0.0;
+  double r = 0.0, g = 0.0, b = 0.0;
 };
 
 // Colour at t along a piecewise-linear ramp (stops sorted by position),

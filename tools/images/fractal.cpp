@@ -29,39 +29,35 @@ const std::vector<RampStop> cycle = {
 };
 
 // Smoothed iteration count at c, or a negative value inside the set.
-double escape(double cr, double ci)
-{
-    double zr = 0.0, zi = 0.0;
-    for (int n = 0; n < max_iterations; ++n) {
-        const double zr2 = zr * zr, zi2 = zi * zi;
-        if (zr2 + zi2 > 256.0)
-            return n + 1.0 - std::log2(std::log2(zr2 + zi2) * 0.5);
-        zi = 2.0 * zr * zi + ci;
-        zr = zr2 - zi2 + cr;
-    }
-    return -1.0;
+double escape(double cr, double ci) {
+  double zr = 0.0, zi = 0.0;
+  for (int n = 0; n < max_iterations; ++n) {
+    const double zr2 = zr * zr, zi2 = zi * zi;
+    if (zr2 + zi2 > 256.0) return n + 1.0 - std::log2(std::log2(zr2 + zi2) * 0.5);
+    zi = 2.0 * zr * zi + ci;
+    zr = zr2 - zi2 + cr;
+  }
+  return -1.0;
 }
 
 }  // namespace
 
 // A deep view into the Mandelbrot set: spirals of the seahorse valley,
 // coloured by a smoothed escape count through a cyclic ramp.
-Picture make_fractal()
-{
-    const double step = view_width / width;
-    auto shade = [&](double x, double y) -> Colour {
-        // Only the picture part's shown rows are seen: centre the view on them,
-        // with square cells on screen.
-        const double cr = centre_re + (x - width * 0.5) * step;
-        const double ci = centre_im + (y - shown_rows * 0.5) * step * pixel_aspect;
-        const double mu = escape(cr, ci);
-        if (mu < 0.0)
-            return {0.0, 0.0, 0.0};
-        // Log scale keeps the bands a similar width from the rim to the spirals.
-        const double t = std::log(mu + 1.0) * 2.6;
-        return sample_ramp(cycle, t - std::floor(t));
-    };
-    return quantize_picture("4.dgf", render_supersampled(width, height, 3, shade));
+Picture make_fractal() {
+  const double step = view_width / width;
+  auto shade = [&](double x, double y) -> Colour {
+    // Only the picture part's shown rows are seen: centre the view on them,
+    // with square cells on screen.
+    const double cr = centre_re + (x - width * 0.5) * step;
+    const double ci = centre_im + (y - shown_rows * 0.5) * step * pixel_aspect;
+    const double mu = escape(cr, ci);
+    if (mu < 0.0) return {0.0, 0.0, 0.0};
+    // Log scale keeps the bands a similar width from the rim to the spirals.
+    const double t = std::log(mu + 1.0) * 2.6;
+    return sample_ramp(cycle, t - std::floor(t));
+  };
+  return quantize_picture("4.dgf", render_supersampled(width, height, 3, shade));
 }
 
 }  // namespace images

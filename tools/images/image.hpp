@@ -8,39 +8,39 @@
 namespace images {
 
 struct Rgb8 {
-    std::uint8_t r = 0, g = 0, b = 0;
+  std::uint8_t r = 0, g = 0, b = 0;
 };
 
 // A palette-indexed picture. The palette's component range depends on the
 // file it goes into: 8-bit for the texture, 6-bit for the SCI/dgf pictures.
 struct IndexedImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels;
-    std::array<Rgb8, 256> palette{};
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+  std::array<Rgb8, 256> palette{};
 };
 
 // A true-colour working picture, components 0..1, three floats a pixel.
 struct RgbImage {
-    int width = 0;
-    int height = 0;
-    std::vector<float> rgb;
+  int width = 0;
+  int height = 0;
+  std::vector<float> rgb;
 };
 
 // A coverage map, 0..1 a pixel: how much of each pixel a shape covers.
 struct Coverage {
-    int width = 0;
-    int height = 0;
-    std::vector<float> value;
+  int width = 0;
+  int height = 0;
+  std::vector<float> value;
 };
 
 enum class FileKind { tga, sci };
 
 // One generated file: its name, its picture and the layout it is written in.
 struct Picture {
-    std::string file;
-    FileKind kind = FileKind::sci;
-    IndexedImage image;
+  std::string file;
+  FileKind kind = FileKind::sci;
+  IndexedImage image;
 };
 
 IndexedImage make_indexed(int width, int height);

@@ -12,8 +12,8 @@ namespace images {
 // pictures just generated (not the ones linked into the show), and the
 // colour table they load, widened to 8 bits as the display widens it.
 struct PartScreen {
-    std::vector<std::uint8_t> pixels;  // 320x200 colour-table entries
-    std::array<Rgb8, 256> palette;
+  std::vector<std::uint8_t> pixels;  // 320x200 colour-table entries
+  std::array<Rgb8, 256> palette;
 };
 
 // The tunnel's screen before its first frame: the side panel in its band,

@@ -8,11 +8,11 @@
 namespace images {
 
 struct Point {
-    double x = 0.0, y = 0.0;
+  double x = 0.0, y = 0.0;
 };
 
 struct Segment {
-    Point a, b;
+  Point a, b;
 };
 
 // Where and how a line of text is laid out. Glyphs are drawn in font units:
@@ -20,12 +20,12 @@ struct Segment {
 // unit. The reading direction maps to (along_x, along_y) and "down the glyph"
 // to (down_x, down_y), so the same text can be set across or down a picture.
 struct TextStyle {
-    Point origin;              // top-left of the first glyph, in pixels
-    double scale = 1.0;
-    double stroke = 1.0;       // stroke width in font units
-    double gap = 1.0;          // extra space between glyphs in font units
-    double along_x = 1.0, along_y = 0.0;
-    double down_x = 0.0, down_y = 1.0;
+  Point origin;  // top-left of the first glyph, in pixels
+  double scale = 1.0;
+  double stroke = 1.0;  // stroke width in font units
+  double gap = 1.0;     // extra space between glyphs in font units
+  double along_x = 1.0, along_y = 0.0;
+  double down_x = 0.0, down_y = 1.0;
 };
 
 // Width of the text in font units (from the first stroke's left edge to the

@@ -121,7 +121,8 @@ XmInstrument make_tom() {
   Signal s = sine_sweep(n, drum_rate, 100.0, 80.0, 0.05);
   decay(s, drum_rate, 0.0, 0.15);
   Noise noise{0x544F4D21u};
-  for (uint32_t i = 0; i < n; ++i) s[i] += 0.3 * noise_next(noise) * std::exp(-(i / drum_rate) / 0.006);
+  for (uint32_t i = 0; i < n; ++i)
+    s[i] += 0.3 * noise_next(noise) * std::exp(-(i / drum_rate) / 0.006);
   for (double& v : s) v = std::tanh(1.4 * v);
   return single("tom", one_shot("tom", s, drum_octaves, frames_for(0.04, drum_rate)));
 }

@@ -57,12 +57,12 @@ struct Bar {
 
 const std::vector<Bar>& bars() {
   static const std::vector<Bar> all = {
-      {intro, &Am, 16},    {intro, &Fmaj, 16},  {intro, &Cmaj, 16}, {intro, &Gmaj, 16},
-      {intro, &Dm, 16},    {intro, &Emaj, 16},  {build, &Am, 16},   {build, &Fmaj, 16},
-      {build, &Cmaj, 16},  {build, &Gmaj, 16},  {build, &Emaj, 16}, {drive, &Am, 16},
-      {drive, &Fmaj, 16},  {drive, &Cmaj, 16},  {drive, &Gmaj, 16}, {fill, &Emaj, 8},
-      {outro, &Am, 16},    {outro, &Fmaj, 16},  {outro, &Cmaj, 16}, {outro, &Gmaj, 16},
-      {outro, &Dm, 16},    {outro, &Emaj, 16},
+      {intro, &Am, 16},   {intro, &Fmaj, 16}, {intro, &Cmaj, 16}, {intro, &Gmaj, 16},
+      {intro, &Dm, 16},   {intro, &Emaj, 16}, {build, &Am, 16},   {build, &Fmaj, 16},
+      {build, &Cmaj, 16}, {build, &Gmaj, 16}, {build, &Emaj, 16}, {drive, &Am, 16},
+      {drive, &Fmaj, 16}, {drive, &Cmaj, 16}, {drive, &Gmaj, 16}, {fill, &Emaj, 8},
+      {outro, &Am, 16},   {outro, &Fmaj, 16}, {outro, &Cmaj, 16}, {outro, &Gmaj, 16},
+      {outro, &Dm, 16},   {outro, &Emaj, 16},
   };
   return all;
 }
@@ -164,11 +164,15 @@ Line lead_line(const std::vector<int>& starts) {
 // Arpeggio volume for a bar; 0 leaves it out.
 int arp_volume(size_t b, Section s) {
   switch (s) {
-    case intro: return b < 2 ? 0 : 14 + 4 * static_cast<int>(b);
-    case build: return 32;
+    case intro:
+      return b < 2 ? 0 : 14 + 4 * static_cast<int>(b);
+    case build:
+      return 32;
     case drive:
-    case fill: return 36;
-    case outro: return b >= 20 ? 28 - 6 * static_cast<int>(b - 20) : 32;
+    case fill:
+      return 36;
+    case outro:
+      return b >= 20 ? 28 - 6 * static_cast<int>(b - 20) : 32;
   }
   return 0;
 }
@@ -226,8 +230,7 @@ void pads(Score& s, const std::vector<int>& starts) {
     // A section opens with a fresh attack; within it the voices glide to the
     // next chord at once (tone portamento at full speed) and hold on, so the
     // pad neither restarts nor clicks at bar lines.
-    const bool opens =
-        bar.section != fill && (b == 0 || bars()[b - 1].section != bar.section);
+    const bool opens = bar.section != fill && (b == 0 || bars()[b - 1].section != bar.section);
     for (int k = 0; k < 3; ++k) {
       XmCell& c = at(s, starts[b], channel[k]);
       const uint8_t note = bar.chord->pad[static_cast<size_t>(k)];
@@ -247,7 +250,8 @@ void drums(Score& s, const std::vector<int>& starts) {
     switch (bar.section) {
       case intro:
         if (b >= 4)
-          for (int r = 2; r < 16; r += 4) hit(s, ch_hat, r0 + r, closed_hat, 18 + 4 * static_cast<int>(b - 4));
+          for (int r = 2; r < 16; r += 4)
+            hit(s, ch_hat, r0 + r, closed_hat, 18 + 4 * static_cast<int>(b - 4));
         if (b == 5) {
           for (int r = 0; r < 16; r += 4) hit(s, ch_kick, r0 + r, kick, 40);
           for (int r = 8; r < 16; ++r) hit(s, ch_snare, r0 + r, snare, 16 + 4 * (r - 8));

@@ -13,7 +13,8 @@ bool same_cells(const XmCell& a, const XmCell& b) {
 }
 
 bool same_pattern(const XmPattern& a, const XmPattern& b) {
-  return a.rows == b.rows && std::equal(a.cells.begin(), a.cells.end(), b.cells.begin(), same_cells);
+  return a.rows == b.rows &&
+         std::equal(a.cells.begin(), a.cells.end(), b.cells.begin(), same_cells);
 }
 
 }  // namespace
@@ -30,7 +31,8 @@ XmModule sceesik_module() {
   for (const Segment& seg : score.segments) {
     XmPattern p;
     p.rows = static_cast<uint16_t>(seg.rows);
-    const auto first = score.cells.begin() + static_cast<std::ptrdiff_t>(seg.start) * score_channels;
+    const auto first =
+        score.cells.begin() + static_cast<std::ptrdiff_t>(seg.start) * score_channels;
     p.cells.assign(first, first + static_cast<std::ptrdiff_t>(seg.rows) * score_channels);
     auto found = std::find_if(m.patterns.begin(), m.patterns.end(),
                               [&](const XmPattern& q) { return same_pattern(p, q); });

@@ -8,10 +8,10 @@
 
 struct XmRendering {
   bool loaded = false;
-  std::vector<std::string> log;  // every message libopenmpt logged while loading
-  double duration_seconds = 0.0; // one pass of the order, up to its loop
+  std::vector<std::string> log;   // every message libopenmpt logged while loading
+  double duration_seconds = 0.0;  // one pass of the order, up to its loop
   int channels = 0;
-  std::vector<float> stereo;     // interleaved left, right
+  std::vector<float> stereo;  // interleaved left, right
 };
 
 // Renders the first `seconds` (as far as the module plays them).

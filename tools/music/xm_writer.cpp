@@ -7,7 +7,7 @@
 namespace {
 
 // Fixed sizes of the format's headers, as FastTracker 2 writes them.
-constexpr uint32_t header_size = 276;             // counted from its own field
+constexpr uint32_t header_size = 276;  // counted from its own field
 constexpr uint32_t pattern_header_size = 9;
 constexpr uint32_t instrument_header_size = 263;  // with samples
 constexpr uint32_t empty_instrument_size = 29;    // without samples

@@ -50,12 +50,12 @@ struct XmSample {
   bool sixteen_bit = true;
   std::vector<int16_t> data;  // signed sample values; -128..127 when 8-bit
   XmLoop loop = XmLoop::none;
-  uint32_t loop_start = 0;    // in sample frames
-  uint32_t loop_length = 0;   // in sample frames
-  uint8_t volume = 64;        // 0..64
-  int8_t finetune = 0;        // 1/128 semitone
-  uint8_t panning = 128;      // 0 left .. 255 right
-  int8_t relative_note = 0;   // semitones; 0 plays C-4 at 8363 Hz
+  uint32_t loop_start = 0;   // in sample frames
+  uint32_t loop_length = 0;  // in sample frames
+  uint8_t volume = 64;       // 0..64
+  int8_t finetune = 0;       // 1/128 semitone
+  uint8_t panning = 128;     // 0 left .. 255 right
+  int8_t relative_note = 0;  // semitones; 0 plays C-4 at 8363 Hz
 };
 
 struct XmInstrument {
@@ -64,22 +64,22 @@ struct XmInstrument {
   std::array<uint8_t, 96> keymap{};  // sample index for each note
   XmEnvelope volume_envelope;
   XmEnvelope panning_envelope;
-  uint8_t vibrato_type = 0;          // 0 sine, 1 square, 2 ramp down, 3 ramp up
+  uint8_t vibrato_type = 0;  // 0 sine, 1 square, 2 ramp down, 3 ramp up
   uint8_t vibrato_sweep = 0;
   uint8_t vibrato_depth = 0;
   uint8_t vibrato_rate = 0;
-  uint16_t fadeout = 0;              // 0..0xFFF
+  uint16_t fadeout = 0;  // 0..0xFFF
 };
 
 struct XmModule {
   std::string name;
   std::string tracker = "Kelvar xmgen";
-  uint16_t channels = 8;        // 1..32
+  uint16_t channels = 8;  // 1..32
   bool linear_frequencies = true;
-  uint16_t speed = 6;           // ticks per row
+  uint16_t speed = 6;  // ticks per row
   uint16_t bpm = 125;
-  uint16_t restart = 0;         // order index the song loops back to
-  std::vector<uint8_t> order;   // pattern numbers, 1..256 entries
+  uint16_t restart = 0;        // order index the song loops back to
+  std::vector<uint8_t> order;  // pattern numbers, 1..256 entries
   std::vector<XmPattern> patterns;
   std::vector<XmInstrument> instruments;  // at most 128
 };
