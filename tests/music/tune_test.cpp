@@ -5,11 +5,11 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <vector>
 
 #include "framework/soundkit_mix.h"
+#include "tests/support/read_file.h"
 #include "tests/music/xmp_loader.h"
 #include "tools/music/xm_render.h"
 
@@ -17,13 +17,13 @@ namespace {
 
 const std::string committed = std::string(KELVAR_SOURCE_DIR) + "/data/SCEESIK.XM";
 
-std::vector<uint8_t> read_file(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), {}};
+std::vector<uint8_t> read_bytes(const std::string& path) {
+  const std::string text = read_file(path);
+  return {text.begin(), text.end()};
 }
 
 const std::vector<uint8_t>& tune() {
-  static const std::vector<uint8_t> bytes = read_file(committed);
+  static const std::vector<uint8_t> bytes = read_bytes(committed);
   return bytes;
 }
 
@@ -31,7 +31,7 @@ TEST(Tune, RegeneratingGivesTheCommittedBytes) {
   const std::string out = std::string(KELVAR_BINARY_DIR) + "/music_tune_test_regenerated.xm";
   const std::string command = std::string("\"") + KELVAR_XMGEN + "\" \"" + out + "\"";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  const std::vector<uint8_t> made = read_file(out);
+  const std::vector<uint8_t> made = read_bytes(out);
   ASSERT_FALSE(tune().empty()) << committed;
   EXPECT_TRUE(made == tune()) << "regenerated " << made.size() << " bytes, committed "
                               << tune().size();

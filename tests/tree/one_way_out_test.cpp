@@ -6,11 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/read_file.h"
 #include "tests/tree/exit_calls.h"
 
 namespace {
@@ -22,13 +21,6 @@ namespace fs = std::filesystem;
 const char* const program_folders[] = {"framework", "engine3d", "raster", "tunnel",
                                        "pictures",  "torus",    "show",   "host"};
 const std::string the_way_out = "framework/quit.cpp";
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 bool is_source(const fs::path& path) {
   const std::string ext = path.extension().string();
@@ -78,7 +70,7 @@ TEST(OneWayOut, NoProgramSourceEndsTheProcessOrRegistersAnExitHandlerButQuit) {
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(root / folder)) {
       if (!e.is_regular_file() || !is_source(e.path())) continue;
       const std::string name = e.path().lexically_relative(root).generic_string();
-      for (const exit_call_found& f : exit_calls_in(slurp(e.path()))) {
+      for (const exit_call_found& f : exit_calls_in(read_file(e.path().string()))) {
         if (name == the_way_out && f.kind == exit_call::ends) {
           ++ends_in_quit;
           continue;
