@@ -115,3 +115,19 @@ function(kelvar_bench name)
   target_compile_definitions(${name} PRIVATE
     KELVAR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
+
+# kelvar_embed_files(TARGET target FILES a.bin b.bin SYMBOLS A B)
+# Links each file into `target` as `extern const uint8_t SYMBOL[]` with its
+# size in SYMBOL_size, written out by the kelvar_embed tool: tools/embed's,
+# or for the browser build the build machine's own (an imported program).
+function(kelvar_embed_files)
+  cmake_parse_arguments(KE "" "TARGET" "FILES;SYMBOLS" ${ARGN})
+  foreach(file symbol IN ZIP_LISTS KE_FILES KE_SYMBOLS)
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/embedded_${symbol}.cpp)
+    add_custom_command(OUTPUT ${out}
+      COMMAND kelvar_embed ${file} ${out} ${symbol}
+      DEPENDS $<TARGET_FILE:kelvar_embed> ${file}
+      VERBATIM)
+    target_sources(${KE_TARGET} PRIVATE ${out})
+  endforeach()
+endfunction()

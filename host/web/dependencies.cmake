@@ -44,17 +44,3 @@ endif()
 
 add_executable(kelvar_embed IMPORTED)
 set_target_properties(kelvar_embed PROPERTIES IMPORTED_LOCATION ${KELVAR_EMBED_TOOL})
-
-# kelvar_embed_files(TARGET target FILES a.bin b.bin SYMBOLS A B), as
-# tools/embed has it for the native build, run with the native tool.
-function(kelvar_embed_files)
-  cmake_parse_arguments(KE "" "TARGET" "FILES;SYMBOLS" ${ARGN})
-  foreach(file symbol IN ZIP_LISTS KE_FILES KE_SYMBOLS)
-    set(out ${CMAKE_CURRENT_BINARY_DIR}/embedded_${symbol}.cpp)
-    add_custom_command(OUTPUT ${out}
-      COMMAND kelvar_embed ${file} ${out} ${symbol}
-      DEPENDS ${KELVAR_EMBED_TOOL} ${file}
-      VERBATIM)
-    target_sources(${KE_TARGET} PRIVATE ${out})
-  endforeach()
-endfunction()

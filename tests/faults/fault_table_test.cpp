@@ -156,6 +156,14 @@ constexpr bool sanitized_build = true;
 constexpr bool sanitized_build = false;
 #endif
 
+// A whole headless show with only headroom bytes of address space more than
+// the least the program loads in.
+fault_case low_memory_case(const char* name, long headroom) {
+  fault_case c{name, copy_all_data, {"--headless"}, ends_by_itself, ""};
+  c.memory_headroom = headroom;
+  return c;
+}
+
 const fault_case cases[] = {
     {"module that is a FIFO nobody writes to",
      [](const std::string& dir) { mkfifo((dir + "/SCEESIK.XM").c_str(), 0644); },
@@ -287,42 +295,10 @@ const fault_case cases[] = {
 
     // Memory running out anywhere, start-up included, ends the program by
     // itself: never an uncaught exception or a crash.
-    {"address space just enough to load",
-     copy_all_data,
-     {"--headless"},
-     ends_by_itself,
-     "",
-     nullptr,
-     nullptr,
-     0,
-     1L << 19},
-    {"address space 1 MiB above the least",
-     copy_all_data,
-     {"--headless"},
-     ends_by_itself,
-     "",
-     nullptr,
-     nullptr,
-     0,
-     1L << 20},
-    {"address space 2 MiB above the least",
-     copy_all_data,
-     {"--headless"},
-     ends_by_itself,
-     "",
-     nullptr,
-     nullptr,
-     0,
-     2L << 20},
-    {"address space 3 MiB above the least",
-     copy_all_data,
-     {"--headless"},
-     ends_by_itself,
-     "",
-     nullptr,
-     nullptr,
-     0,
-     3L << 20},
+    low_memory_case("address space just enough to load", 1L << 19),
+    low_memory_case("address space 1 MiB above the least", 1L << 20),
+    low_memory_case("address space 2 MiB above the least", 2L << 20),
+    low_memory_case("address space 3 MiB above the least", 3L << 20),
 
     // The display: the X server going away, and one of 16 bits a pixel.
     {"X server killed mid-show",
