@@ -1,3 +1,4 @@
+#include "framework/vga.h"
 #include "tools/images/generators.hpp"
 
 #include "tools/images/quantize.hpp"
@@ -10,8 +11,8 @@ namespace images {
 
 namespace {
 
-constexpr int width = 320;
-constexpr int height = 200;
+constexpr int width = vga_width;
+constexpr int height = vga_height;
 
 struct V3 {
   double x = 0.0, y = 0.0, z = 0.0;

@@ -1,3 +1,4 @@
+#include "framework/vga.h"
 #include "tools/images/generators.hpp"
 
 #include "tools/images/noise.hpp"
@@ -12,8 +13,8 @@ namespace images {
 
 namespace {
 
-constexpr int width = 320;
-constexpr int height = 200;
+constexpr int width = vga_width;
+constexpr int height = vga_height;
 constexpr double horizon = 118.0;
 
 struct Sun {

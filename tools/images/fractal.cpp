@@ -1,3 +1,4 @@
+#include "framework/vga.h"
 #include "tools/images/generators.hpp"
 
 #include "tools/images/quantize.hpp"
@@ -11,8 +12,8 @@ namespace images {
 
 namespace {
 
-constexpr int width = 320;
-constexpr int height = 200;
+constexpr int width = vga_width;
+constexpr int height = vga_height;
 constexpr int max_iterations = 1500;
 
 // A spiral arm of the Mandelbrot set's seahorse valley.

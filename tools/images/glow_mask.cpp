@@ -1,3 +1,4 @@
+#include "framework/vga.h"
 #include "tools/images/generators.hpp"
 
 #include "tools/images/stroke_font.hpp"
@@ -8,8 +9,8 @@ namespace images {
 
 namespace {
 
-constexpr int width = 320;
-constexpr int height = 200;
+constexpr int width = vga_width;
+constexpr int height = vga_height;
 
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include "framework/vga.h"
 #include "tools/images/generators.hpp"
 
 #include "tools/images/colour_ramp.hpp"
@@ -13,8 +14,8 @@ namespace images {
 
 namespace {
 
-constexpr int width = 320;
-constexpr int height = 200;
+constexpr int width = vga_width;
+constexpr int height = vga_height;
 constexpr int ss = 4;
 
 struct Layer {

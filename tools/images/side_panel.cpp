@@ -1,3 +1,4 @@
+#include "framework/vga.h"
 #include "tools/images/generators.hpp"
 
 #include "tools/images/stroke_font.hpp"
@@ -10,7 +11,7 @@ namespace images {
 namespace {
 
 constexpr int width = 64;
-constexpr int height = 200;
+constexpr int height = vga_height;
 constexpr int lettering = 15;
 constexpr int frame_grey = 7;
 
