@@ -299,6 +299,19 @@ const fault_case cases[] = {
     low_memory_case("address space 1 MiB above the least", 1L << 20),
     low_memory_case("address space 2 MiB above the least", 2L << 20),
     low_memory_case("address space 3 MiB above the least", 3L << 20),
+    [] {
+      fault_case c{"a 60 MB module with 16 MiB to spare",
+                   [](const std::string& dir) {
+                     copy_pictures(dir);
+                     std::ofstream(dir + "/SCEESIK.XM") << std::string(60 << 20, 'x');
+                   },
+                   {"--headless"},
+                   1,
+                   "kelvar: not enough memory to read the music module SCEESIK.XM; the show runs "
+                   "without music"};
+      c.memory_headroom = 16L << 20;
+      return c;
+    }(),
 
     // The display: the X server going away, and one of 16 bits a pixel.
     {"X server killed mid-show",
