@@ -188,6 +188,35 @@ const fault_case cases[] = {
      1,
      ""},
     {"pictures but no module", copy_pictures, {"--headless"}, 1, "cannot read the music module"},
+    {"module cut off after 1000 bytes",
+     [](const std::string& dir) {
+       copy_pictures(dir);
+       std::ofstream(dir + "/SCEESIK.XM", std::ios::binary)
+           << read_file(data_dir + "/SCEESIK.XM").substr(0, 1000);
+     },
+     {"--headless", "--part", "tunnel", "--key-at", "1500"},
+     1,
+     ""},
+    {"a display that is not there",
+     copy_all_data,
+     {"--part", "tunnel"},
+     1,
+     "kelvar: no display could be opened",
+     nullptr,
+     nullptr,
+     0,
+     0,
+     0,
+     {"DISPLAY=:987"}},
+    {"dump into a file",
+     [](const std::string& dir) { std::ofstream(dir + "/d") << "a file"; },
+     {"--dump-frames", "d"},
+     0,
+     "kelvar: cannot write d/.kelvar-dump.lock: Not a directory",
+     nullptr,
+     [](const std::string& dir, const program_run&) {
+       EXPECT_EQ(read_file(dir + "/d"), "a file");
+     }},
 
     // Stop signals end every mode with status 0 and one line; a dump then
     // holds only whole frames, all of them listed.
