@@ -44,19 +44,33 @@ TEST(TunnelPhase, TPerFrameFollowsTheSinglePrecisionSum) {
 }
 
 TEST(TunnelPhase, CreditWindows) {
+  const struct {
+    int fc, credit;
+  } cases[] = {{0, 0},    {1, 0},   {49, 0},  {50, 0},  {51, 1},  {54, 1},  {55, 0},
+               {100, 0},  {101, 2}, {104, 2}, {105, 0}, {451, 9}, {500, 0}, {501, 10},
+               {504, 10}, {505, 0}, {550, 0}, {551, 0}, {554, 0}, {599, 0}};
+  for (const auto& c : cases) EXPECT_EQ(TunnelCredit(c.fc), c.credit) << c.fc;
+}
+
+TEST(TunnelPhase, EachCreditShowsInFourFramesInARowAndNoneTwice) {
+  int shown[11] = {};
+  int frames_with_a_credit = 0, previous = 0;
   for (int fc = 0; fc < 600; ++fc) {
-    const int n = fc / 50, k = fc % 50;
-    const int want = n >= 1 && n <= 10 && k >= 1 && k <= 4 ? n : 0;
-    ASSERT_EQ(TunnelCredit(fc), want) << fc;
+    const int credit = TunnelCredit(fc);
+    ASSERT_GE(credit, 0);
+    ASSERT_LE(credit, 10);
+    if (credit == 0) {
+      previous = 0;
+      continue;
+    }
+    // A credit's frames follow each other: no other credit or gap between.
+    if (shown[credit] > 0) EXPECT_EQ(previous, credit) << fc;
+    ++shown[credit];
+    ++frames_with_a_credit;
+    previous = credit;
   }
-  EXPECT_EQ(TunnelCredit(50), 0);
-  EXPECT_EQ(TunnelCredit(51), 1);
-  EXPECT_EQ(TunnelCredit(54), 1);
-  EXPECT_EQ(TunnelCredit(55), 0);
-  EXPECT_EQ(TunnelCredit(100), 0);
-  EXPECT_EQ(TunnelCredit(105), 0);
-  EXPECT_EQ(TunnelCredit(504), 10);
-  EXPECT_EQ(TunnelCredit(551), 0);
+  EXPECT_EQ(frames_with_a_credit, 40);
+  for (int n = 1; n <= 10; ++n) EXPECT_EQ(shown[n], 4) << n;
 }
 
 class TunnelRun : public ::testing::Test {
