@@ -64,7 +64,9 @@ TEST(TunnelPhase, EachCreditShowsInFourFramesInARowAndNoneTwice) {
       continue;
     }
     // A credit's frames follow each other: no other credit or gap between.
-    if (shown[credit] > 0) EXPECT_EQ(previous, credit) << fc;
+    if (shown[credit] > 0) {
+      EXPECT_EQ(previous, credit) << fc;
+    }
     ++shown[credit];
     ++frames_with_a_credit;
     previous = credit;
