@@ -7,3 +7,6 @@
 #include <cstdint>
 
 extern const uint16_t (&tunnel_cells)[65536];
+// Whether the shown rows below the centre repeat those above it, reversed
+// (shown_rows_mirror of tunnel_cells), checked once by MakeTunnelTables.
+extern const bool& tunnel_cells_mirrored;

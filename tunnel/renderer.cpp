@@ -1,34 +1,15 @@
-#include <bit>
 #include <cstring>
 
 #include "framework/demo.h"
 #include "tunnel/cells.h"
+#include "tunnel/gather.h"
 #include "tunnel/tunnel.h"
 
 uint8_t ts[65536];
 
-static_assert(std::endian::native == std::endian::little, "texels are packed low byte first");
-
 void DrawTunnel(int RadOff, int AngOff) {
-  const uint8_t* texels = TUNNLE + texture_texels_at;
-  // Unsigned arithmetic wraps like the 16-bit index it is kept to; only the
-  // low 16 bits of the sum matter.
-  const uint16_t shift =
-      static_cast<uint16_t>(static_cast<uint32_t>(RadOff) * 256u + static_cast<uint32_t>(AngOff));
   constexpr int first = 256, count = 65023;
-  int offs = first;
-  // Eight texels are gathered into one word and stored together: the loop
-  // is bound by its loads, and this halves the instructions around them.
-  for (; offs + 8 <= first + count; offs += 8) {
-    uint64_t eight = 0;
-    for (int k = 0; k < 8; ++k) {
-      const uint16_t tmp = static_cast<uint16_t>(shift + tunnel_cells[offs + k]);
-      eight |= static_cast<uint64_t>(texels[tmp]) << (8 * k);
-    }
-    std::memcpy(ts + offs, &eight, 8);
-  }
-  for (; offs < first + count; ++offs)
-    ts[offs] = texels[static_cast<uint16_t>(shift + tunnel_cells[offs])];
+  gather_texels(tunnel_cells + first, texel_shift(RadOff, AngOff), ts + first, count);
 }
 
 void ts2tscr(int x, int y) {

@@ -44,8 +44,7 @@ void RunTunnel(float& Ft) {
     const uint8_t T = static_cast<uint8_t>(static_cast<int32_t>(Ft));
     vga_label("tunnel", static_cast<uint32_t>(fc));
     if (kbhit()) break;
-    DrawTunnel(add * T * 4, T);
-    ts2tscr(0, -25);
+    draw_tunnel_on_screen(add * T * 4, T);
     if (const int credit = TunnelCredit(fc)) AddPic(&CREDIT(credit), credit_x, credit_y);
     UpdateScreen();
     ++fc;

@@ -1,6 +1,9 @@
 #include <cmath>
+#include <cstring>
 
 #include "tunnel/cells.h"
+#include "tunnel/gather.h"
+#include "tunnel/shown.h"
 #include "tunnel/tunnel.h"
 
 namespace {
@@ -8,6 +11,8 @@ namespace {
 uint8_t radtab[65536];
 uint8_t angtab[65536];
 uint16_t cells[65536];
+bool mirrored = false;
+uint8_t texels_twice[2 * 65536];
 
 // Texture row by whole radius from the centre: a depth that rises fast near
 // the vanishing point and slowly towards the rim, wrapping modulo 256.
@@ -42,6 +47,8 @@ uint8_t depth_of(int dx, int dy) {
 const uint8_t (&RADTAB)[65536] = radtab;
 const uint8_t (&ANGTAB)[65536] = angtab;
 const uint16_t (&tunnel_cells)[65536] = cells;
+const bool& tunnel_cells_mirrored = mirrored;
+const uint8_t (&tunnel_texels_twice)[2 * 65536] = texels_twice;
 
 void MakeTunnelTables() {
   for (int y = 0; y < 256; ++y) {
@@ -52,4 +59,7 @@ void MakeTunnelTables() {
       cells[p] = static_cast<uint16_t>(radtab[p] * 256 + 2 * angtab[p]);
     }
   }
+  mirrored = shown_rows_mirror(cells);
+  for (int half = 0; half < 2; ++half)
+    std::memcpy(texels_twice + half * 65536, TUNNLE + texture_texels_at, 65536);
 }

@@ -19,13 +19,24 @@ inline constexpr size_t texture_texels_at = 786;
 // tunnel window; entry y * 256 + x, centre cell (128, 128). Read-only.
 extern const uint8_t (&RADTAB)[65536];
 extern const uint8_t (&ANGTAB)[65536];
-// Computes RADTAB and ANGTAB; the tunnel needs them before its first frame.
+// Computes RADTAB and ANGTAB, and with them what the renderers read: each
+// cell's texture index, whether the shown rows are point-symmetric (checked
+// once, here) and a copy of the texels; the tunnel needs them before its
+// first frame.
 void MakeTunnelTables();
 
 // The tunnel window: 256 rows of 256 palette indices.
 extern uint8_t ts[65536];
 void DrawTunnel(int RadOff, int AngOff);
 void ts2tscr(int x, int y);
+// Where the run shows the window: its rows 25 to 224 on the screen's rows,
+// from the left edge.
+inline constexpr int tunnel_screen_x = 0;
+inline constexpr int tunnel_screen_y = -25;
+// The run's frame: into tscr what DrawTunnel, then ts2tscr(tunnel_screen_x,
+// tunnel_screen_y) put there, fetching only the shown cells (about half of
+// them where the tables are point-symmetric) and leaving ts alone.
+void draw_tunnel_on_screen(int RadOff, int AngOff);
 
 extern color PALETTE[256];
 

@@ -1,6 +1,9 @@
-// One tunnel frame as the show makes it (draw the window, copy it beside the
-// panel, present 64000 bytes) against a plain 64000-byte copy measured in
-// the same run: the ratio is what counts on a shared, noisy machine.
+// One tunnel frame as the show makes it (draw the shown rows of the window
+// beside the panel, present 64000 bytes) against a plain 64000-byte copy
+// measured in the same run: the ratio is what counts on a shared, noisy
+// machine. Beside it the same frame without the mirrored rows, as drawn for
+// tables that are not point-symmetric, and the whole window as DrawTunnel
+// draws it.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +14,8 @@
 #include "bench/support/memcpy_baseline.h"
 #include "framework/demo.h"
 #include "framework/vga.h"
+#include "tunnel/cells.h"
+#include "tunnel/shown.h"
 #include "tunnel/tunnel.h"
 
 namespace {
@@ -25,8 +30,7 @@ void BM_TunnelFrame(benchmark::State& state) {
   uint8_t T = 0;
   for (auto _ : state) {
     ++T;
-    DrawTunnel(-T * 4, T);
-    ts2tscr(0, -25);
+    draw_tunnel_on_screen(-T * 4, T);
     std::memcpy(screen_buffer.data(), tscr, vga_bytes);
     benchmark::DoNotOptimize(screen_buffer.data());
     benchmark::ClobberMemory();
@@ -34,6 +38,19 @@ void BM_TunnelFrame(benchmark::State& state) {
   tscr = nullptr;
 }
 BENCHMARK(BM_TunnelFrame);
+
+void BM_TunnelFrameUnmirrored(benchmark::State& state) {
+  MakeTunnelTables();
+  uint8_t T = 0;
+  for (auto _ : state) {
+    ++T;
+    draw_shown_tunnel(tunnel_cells, false, -T * 4, T, frame_buffer.data());
+    std::memcpy(screen_buffer.data(), frame_buffer.data(), vga_bytes);
+    benchmark::DoNotOptimize(screen_buffer.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_TunnelFrameUnmirrored);
 
 void BM_DrawTunnel(benchmark::State& state) {
   MakeTunnelTables();
@@ -49,6 +66,8 @@ BENCHMARK(BM_DrawTunnel);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return run_against_memcpy(
-      argc, argv, {{"BM_TunnelFrame", "tunnel frame", 0}, {"BM_DrawTunnel", "DrawTunnel", 0}});
+  return run_against_memcpy(argc, argv,
+                            {{"BM_TunnelFrame", "tunnel frame", 0},
+                             {"BM_TunnelFrameUnmirrored", "tunnel frame, unmirrored", 0},
+                             {"BM_DrawTunnel", "DrawTunnel", 0}});
 }

@@ -1,0 +1,63 @@
+#include <cstring>
+
+#include "framework/demo.h"
+#include "tunnel/cells.h"
+#include "tunnel/gather.h"
+#include "tunnel/shown.h"
+#include "tunnel/tunnel.h"
+
+namespace {
+
+constexpr int screen_width = 320;
+
+static_assert(tunnel_screen_x == 0 && tunnel_screen_y == -shown_first_row,
+              "the shown rows are the screen's rows from its left edge");
+static_assert(shown_last_row - shown_first_row + 1 == 200, "one window row per screen row");
+static_assert(256 - shown_last_row >= shown_first_row, "every mirrored row copies a shown row");
+
+// Eight bytes in the opposite order; compilers make this one byte swap
+// where the machine has one.
+uint64_t reversed(uint64_t v) {
+  v = (v >> 32) | (v << 32);
+  v = ((v & 0xFFFF0000FFFF0000ull) >> 16) | ((v & 0x0000FFFF0000FFFFull) << 16);
+  return ((v & 0xFF00FF00FF00FF00ull) >> 8) | ((v & 0x00FF00FF00FF00FFull) << 8);
+}
+
+// dst[x] = src[256 - x] for x = 1 to 255, eight bytes at a time; the last
+// eight overlap the ones before so as not to run past column 255.
+void copy_reversed(const uint8_t* src, uint8_t* dst) {
+  uint64_t eight;
+  for (int x = 1; x + 8 <= 249; x += 8) {
+    std::memcpy(&eight, src + 249 - x, 8);
+    eight = reversed(eight);
+    std::memcpy(dst + x, &eight, 8);
+  }
+  std::memcpy(&eight, src + 1, 8);
+  eight = reversed(eight);
+  std::memcpy(dst + 248, &eight, 8);
+}
+
+uint8_t* screen_row(uint8_t* screen, int r) {
+  return screen + (r - shown_first_row) * screen_width;
+}
+
+}  // namespace
+
+void draw_shown_tunnel(const uint16_t (&cells)[65536], bool mirrored, int RadOff, int AngOff,
+                       uint8_t* screen) {
+  const uint16_t shift = texel_shift(RadOff, AngOff);
+  const int last_fetched = mirrored ? centre_row : shown_last_row;
+  for (int r = shown_first_row; r <= last_fetched; ++r)
+    gather_texels(cells + r * 256, shift, screen_row(screen, r), 256);
+  if (!mirrored) return;
+  for (int r = centre_row + 1; r <= shown_last_row; ++r) {
+    uint8_t* row = screen_row(screen, r);
+    copy_reversed(screen_row(screen, 256 - r), row);
+    gather_texels(cells + r * 256, shift, row, 1);
+    gather_texels(cells + r * 256 + centre_column, shift, row + centre_column, 1);
+  }
+}
+
+void draw_tunnel_on_screen(int RadOff, int AngOff) {
+  draw_shown_tunnel(tunnel_cells, tunnel_cells_mirrored, RadOff, AngOff, tscr);
+}
