@@ -31,11 +31,22 @@ const server = http.createServer((req, res) => {
 await new Promise(ok => server.listen(0, '127.0.0.1', ok));
 const base = `http://127.0.0.1:${server.address().port}/`;
 
-const browser = await puppeteer.launch({
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
-});
+function launch(extra) {
+  return puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', ...extra],
+  });
+}
+// The unpaced run is over in a fraction of a second, the picture part in
+// its first tenth: by default the browser compiles each function on its
+// first call, inside the scan-out it is timed in, and runs baseline code
+// until hot functions are optimised, so the figures would time the
+// compiler against the native program's finished code. The whole program
+// is compiled optimised before it starts instead. The paced show runs as
+// the browser runs it by default.
+const compiled = await launch(['--js-flags=--no-liftoff --no-wasm-lazy-compilation']);
+const browser = await launch([]);
 let failures = 0;
 function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
@@ -46,8 +57,8 @@ function check(ok, what) {
 // tunnel.
 const shots = { pictures: 500, torus: 806 + 330, tunnel: 806 + 670 + 300 };
 
-async function open(query) {
-  const page = await browser.newPage();
+async function open(on, query) {
+  const page = await on.newPage();
   await page.setViewport({ width: 1280, height: 800 });
   const errors = [];
   page.on('pageerror', e => errors.push(String(e)));
@@ -57,7 +68,7 @@ async function open(query) {
 }
 
 try {
-  const { page, errors } = await open(`?fast&trace&hold=${Object.values(shots).join(',')}`);
+  const { page, errors } = await open(compiled, `?fast&trace&hold=${Object.values(shots).join(',')}`);
   await page.mouse.click(640, 400);
   for (;;) {
     await page.waitForFunction(() => kelvar.held !== 0 || kelvar.state === 'ended',
@@ -115,7 +126,7 @@ try {
   await page.close();
 
   // The show as people see it: paced, with its music.
-  const paced = await open('');
+  const paced = await open(browser, '');
   await paced.page.mouse.click(640, 400);
   await paced.page.waitForFunction(() => kelvar.first_frame_ms !== null, { timeout: 30000 });
   await new Promise(ok => setTimeout(ok, 3000));
@@ -130,6 +141,7 @@ try {
   console.log(`     from the click to the first picture: ${seen.first.toFixed(1)} ms`);
   await paced.page.close();
 } finally {
+  await compiled.close();
   await browser.close();
   server.close();
 }
