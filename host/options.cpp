@@ -43,6 +43,11 @@ const char host_usage[] =
     "  --key-at N, --key-at=N\n"
     "                      (implies --headless) a key press arrives at refresh N,\n"
     "                      as if typed then: it ends the tunnel (scripted runs)\n"
+    "  --renderer R, --renderer=R\n"
+    "                      how the window is drawn: gpu (SDL's renderer scales\n"
+    "                      the picture) or cpu (the program scales it); by\n"
+    "                      default the GPU when SDL has an accelerated renderer.\n"
+    "                      The window's title names the one in use\n"
     "  --help, -h          this text\n"
     "\n"
     "In the window: F11 or Alt+Enter toggles full screen; F12 saves the\n"
@@ -123,6 +128,15 @@ host_options parse_options(int argc, char** argv) {
         o.first_part = show_part::tunnel;
       } else {
         o.error = "--part needs pictures, torus or tunnel";
+        return o;
+      }
+    } else if (option_value(argc, argv, &i, "--renderer", &value)) {
+      if (value == "gpu") {
+        o.renderer = renderer_choice::gpu;
+      } else if (value == "cpu") {
+        o.renderer = renderer_choice::cpu;
+      } else {
+        o.error = "--renderer needs gpu or cpu";
         return o;
       }
     } else if (option_value(argc, argv, &i, "--key-at", &value)) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/capture_settings.h"
+#include "host/renderer_choice.h"
 #include "host/show_part.h"
 
 struct host_options {
@@ -15,6 +16,7 @@ struct host_options {
   bool unpaced = false;  // the torus part as fast as the machine draws
   bool loop = false;     // the show again and again
   show_part first_part = show_part::pictures;
+  renderer_choice renderer = renderer_choice::automatic;
   uint64_t key_at = 0;           // headless: the refresh a key press arrives at; 0: none
   std::string dump_dir;          // empty: no frame dump
   capture_settings capture;      // empty path: no capture

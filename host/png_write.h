@@ -3,8 +3,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // palette: 768 bytes of r, g, b. Returns false (with errno-style text in
 // *error) when the file cannot be written.
 bool png_write_indexed(const std::string& path, const uint8_t* pixels, int width, int height,
                        const uint8_t* palette, std::string* error);
+// The same file's bytes, byte for byte, into *out (replacing what it held)
+// instead of a file, so it can be made on any thread and written later.
+// False (with libpng's message in *error) when it cannot be made.
+bool png_encode_indexed(const uint8_t* pixels, int width, int height, const uint8_t* palette,
+                        std::vector<uint8_t>* out, std::string* error);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "host/row_blend.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -171,7 +173,7 @@ pixel_rect sharp_scaler::draw(const uint32_t* src, uint32_t* dst, int pitch,
       } else {
         const uint32_t* ra = src + a * src_w;
         const uint32_t* rb = src + rows_.b[static_cast<size_t>(y)] * src_w;
-        for (int x = 0; x < src_w; ++x) blended_[static_cast<size_t>(x)] = blend(ra[x], rb[x], k);
+        row_blend(ra, rb, blended_.data(), src_w, k);
         widen(blended_.data(), row_.data());
       }
       made_a = a;

@@ -10,6 +10,7 @@
 #include "framework/vga.h"
 #include "host/changed_area.h"
 #include "host/display_lost.h"
+#include "host/gpu_present.h"
 #include "host/letterbox.h"
 #include "host/scanout.h"
 #include "host/screenshot.h"
@@ -22,6 +23,12 @@ sharp_scaler scaler;
 // Windows whose surface is not 4 bytes a pixel (16-bit displays): the
 // picture is scaled into this one and SDL converts it when blitting.
 SDL_Surface* staging = nullptr;
+// SDL's renderer draws the window (the GPU scales) instead of the scaler;
+// its frame texture's pixel format.
+bool on_gpu = false;
+SDL_PixelFormat* texture_format = nullptr;
+// The title, naming the way the window is drawn.
+std::string title;
 
 uint32_t pixels[vga_bytes];
 // What was last shown, to skip redrawing a display that has not changed.
@@ -38,16 +45,49 @@ bool escape_quits = false;
 pixel_rect display_changes() {
   const display_state now = {vga_mode(), vga_memory(), vga_dac()};
   const pixel_rect r = changed_area({shown_mode, shown_vram, shown_dac}, now);
+  if (r.w <= 0) return r;
   shown_mode = now.mode;
-  std::memcpy(shown_vram, now.pixels, vga_bytes);
+  const size_t from = static_cast<size_t>(r.y) * vga_width;
+  std::memcpy(shown_vram + from, now.pixels + from, static_cast<size_t>(r.h) * vga_width);
   std::memcpy(shown_dac, now.dac, sizeof shown_dac);
   return r;
+}
+
+// The shown colours of the pixels in r, through lut, into pixels.
+void look_up(const uint32_t* lut, const pixel_rect& r) {
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    const uint8_t* in = shown_vram + y * vga_width;
+    uint32_t* out = pixels + y * vga_width;
+    for (int x = r.x; x < r.x + r.w; ++x) out[x] = lut[in[x]];
+  }
+}
+
+// The colours the dump writes, as the 32-bit pixels format takes them (all
+// black in text mode, whatever the frame buffer holds).
+void make_lut(const SDL_PixelFormat* format, uint32_t* lut) {
+  uint8_t palette[768];
+  scanout_palette(shown_mode, shown_dac, palette);
+  for (int i = 0; i < 256; ++i)
+    lut[i] = SDL_MapRGB(format, palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]);
+}
+
+// Through SDL's renderer: only the changed pixels are looked up and sent.
+void present_gpu(pixel_rect changed) {
+  if (redraw) changed = {0, 0, vga_width, vga_height};
+  if (changed.w > 0) {
+    uint32_t lut[256];
+    make_lut(texture_format, lut);
+    look_up(lut, changed);
+  }
+  gpu_present_draw(pixels, changed, redraw);
+  redraw = false;
 }
 
 // Scales the display straight into the window's own surface: no renderer,
 // so no GPU emulation on machines without one, and only what changed is
 // redrawn and sent to the window system.
 void present(pixel_rect changed) {
+  if (on_gpu) return present_gpu(changed);
   SDL_Surface* window_surface = SDL_GetWindowSurface(window);
   if (!window_surface) return;
   SDL_Surface* surface = window_surface;
@@ -72,15 +112,11 @@ void present(pixel_rect changed) {
     changed = {0, 0, vga_width, vga_height};
   }
   if (changed.w <= 0) return;
-  // The colours the dump writes, in the surface's own format (all black in
-  // text mode, whatever the frame buffer holds).
-  uint8_t palette[768];
-  scanout_palette(vga_mode(), vga_dac(), palette);
+  // Any change of colours changes the whole picture, so the pixels outside
+  // the change still hold the colours they show.
   uint32_t lut[256];
-  for (int i = 0; i < 256; ++i)
-    lut[i] = SDL_MapRGB(surface->format, palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]);
-  const uint8_t* vram = vga_memory();
-  for (int i = 0; i < vga_bytes; ++i) pixels[i] = lut[vram[i]];
+  make_lut(surface->format, lut);
+  look_up(lut, changed);
 
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   const int pitch = surface->pitch / 4;
@@ -111,9 +147,9 @@ void screenshot() {
   const uint8_t* picture = shown_mode == vga_mode_320x200 ? shown_vram : black;
   std::string error;
   const std::string name = save_screenshot(picture, palette, &error);
-  const std::string title =
+  const std::string shown =
       name.empty() ? "Kelvar - no screenshot: " + error : "Kelvar - saved " + name;
-  SDL_SetWindowTitle(window, title.c_str());
+  SDL_SetWindowTitle(window, shown.c_str());
   title_until = SDL_GetTicks() + 3000;
 }
 
@@ -148,7 +184,7 @@ bool is_modifier(SDL_Keycode k) {
 
 }  // namespace
 
-bool window_open(std::string* why) {
+bool window_open(renderer_choice choice, std::string* why) {
   // The window system's own framebuffer: a GPU-backed one buys nothing for
   // a plain copy, and on machines without a GPU it means software OpenGL.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -171,7 +207,16 @@ bool window_open(std::string* why) {
   if (driver && std::strcmp(driver, "x11") == 0) display_lost_watch();
   window = SDL_CreateWindow("Kelvar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
                             SDL_WINDOW_RESIZABLE);
-  if (!window || !SDL_GetWindowSurface(window)) {
+  std::string renderer;
+  texture_format = SDL_AllocFormat(SDL_PIXELFORMAT_XRGB8888);
+  on_gpu = window && texture_format && choice != renderer_choice::cpu &&
+           gpu_present_open(window, choice == renderer_choice::automatic, &renderer);
+  if (window && choice == renderer_choice::gpu && !on_gpu)
+    std::fprintf(stderr, "kelvar: no SDL renderer (%s); the program scales the picture\n",
+                 renderer.c_str());
+  title = on_gpu ? "Kelvar (gpu: " + renderer + ")" : "Kelvar (cpu)";
+  if (window) SDL_SetWindowTitle(window, title.c_str());
+  if (!window || (!on_gpu && !SDL_GetWindowSurface(window))) {
     *why = SDL_GetError();
     window_close();
     return false;
@@ -222,7 +267,7 @@ void window_events() {
     }
   }
   if (title_until != 0 && SDL_TICKS_PASSED(SDL_GetTicks(), title_until)) {
-    SDL_SetWindowTitle(window, "Kelvar");
+    SDL_SetWindowTitle(window, title.c_str());
     title_until = 0;
   }
   if (redraw) present({});
@@ -233,6 +278,10 @@ void window_quit_on_escape(bool on) { escape_quits = on; }
 void window_close() {
   // A lost display cannot be closed: SDL would talk to it again.
   if (display_lost()) return;
+  gpu_present_close();
+  on_gpu = false;
+  if (texture_format) SDL_FreeFormat(texture_format);
+  texture_format = nullptr;
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
   SDL_FreeSurface(staging);

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <string>
 
-// Opens the window; false (with the reason in *why) when no display can be
-// opened.
-bool window_open(std::string* why);
+#include "host/renderer_choice.h"
+
+// Opens the window, drawn as choice says; false (with the reason in *why)
+// when no display can be opened.
+bool window_open(renderer_choice choice, std::string* why);
 // The clock's hooks while the window is up.
 void window_scanout(uint64_t tick);
 void window_events();

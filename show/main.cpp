@@ -10,7 +10,7 @@
 #include "framework/keyboard.h"
 #include "framework/pcclock.h"
 #include "framework/quit.h"
-#include "host/capture.h"
+#include "host/capture_module.h"
 #include "host/frame_dump.h"
 #include "host/options.h"
 #include "host/window.h"
@@ -36,7 +36,7 @@ int run(int argc, char** argv) {
   bool headless = o.headless;
   if (!headless) {
     std::string why;
-    if (!window_open(&why)) {
+    if (!window_open(o.renderer, &why)) {
       std::fprintf(stderr, "kelvar: no display could be opened (%s); playing headless\n",
                    why.c_str());
       headless = true;
@@ -50,7 +50,7 @@ int run(int argc, char** argv) {
   show_loop = o.loop;
   if (o.key_at) key_press_at_tick(' ', o.key_at);
   if (!o.capture.path.empty()) {
-    if (!capture_start(o.capture)) return 0;
+    if (!capture_module_start(o.capture)) return 0;
   } else if (!o.dump_dir.empty()) {
     if (!frame_dump_start(o.dump_dir)) return 0;
     pc_set_display_hooks(frame_dump_scanout, nullptr);
@@ -64,7 +64,7 @@ int run(int argc, char** argv) {
   int status = demo_main(static_cast<int>(o.show_args.size()) - 1, o.show_args.data());
   std::fflush(stdout);
   if (!frame_dump_finish()) status = 0;
-  if (!capture_finish(status == 1)) status = 0;
+  if (!capture_module_finish(status == 1)) status = 0;
   // The window closes in the quit steps, after the sound kit and the audio
   // device.
   return status;

@@ -2,9 +2,15 @@
 """Plays the whole show in a window on a virtual X server (Xvfb) with SDL's
 dummy audio driver, several times, and reports the CPU the program and the
 X server use between the first and the last second of the show, as a share
-of one core (min / median / max).
+of one core (min / median / max). Several programs (--kelvar more than
+once: a baseline beside a new build) take turns, run by run, so that each
+sees the same load on a shared machine. --fullscreen makes the window as
+large as the screen once it is up (with xdotool): Xvfb has no window
+manager to honour a full-screen request, and a window of the screen's size
+costs what full screen does.
 
-    bench/show/window_cpu.py [--runs N] [--size WxH] [--kelvar PATH]
+    bench/show/window_cpu.py [--runs N] [--size WxH] [--fullscreen]
+                             [--kelvar PATH [--kelvar PATH ...]] [-- ARGS]
 """
 import argparse, os, statistics, subprocess, time
 
@@ -19,11 +25,17 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / tick
 
 
-def one_run(kelvar, display, show_seconds):
+def one_run(kelvar, display, show_seconds, fullscreen, extra):
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
-    proc = subprocess.Popen([kelvar], cwd=data, env=env, stdin=subprocess.DEVNULL,
+    proc = subprocess.Popen([kelvar] + extra, cwd=data, env=env, stdin=subprocess.DEVNULL,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(1.0)
+    time.sleep(0.5)
+    if fullscreen:
+        w, h = args.size.split("x")
+        subprocess.run(["xdotool", "search", "--sync", "--name", "^Kelvar", "windowmove", "0", "0",
+                        "windowsize", w, h], env=env, timeout=10,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(0.5)
     a_kelvar, a_x, a_t = cpu_seconds(proc.pid), cpu_seconds(xvfb_pid), time.monotonic()
     time.sleep(show_seconds - 2.0)
     b_kelvar, b_x, b_t = cpu_seconds(proc.pid), cpu_seconds(xvfb_pid), time.monotonic()
@@ -41,17 +53,26 @@ ap.add_argument("--runs", type=int, default=3)
 ap.add_argument("--size", default="1024x768")
 ap.add_argument("--seconds", type=float, default=(806 + 670 + 600) * 800 * 449 / 25175000,
                 help="the show's length on the display")
-ap.add_argument("--kelvar", default=os.path.join(root, "build/release/show/kelvar"))
+ap.add_argument("--kelvar", action="append")
+ap.add_argument("--fullscreen", action="store_true")
+ap.add_argument("extra", nargs="*", help="arguments for every program run")
 args = ap.parse_args()
+kelvars = [os.path.abspath(k) for k in (args.kelvar or [os.path.join(root, "build/release/show/kelvar")])]
 display = ":97"
 xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", f"{args.size}x24", "-nolisten", "tcp"],
                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 xvfb_pid = xvfb.pid
 time.sleep(1.0)
 try:
-    rows = [one_run(os.path.abspath(args.kelvar), display, args.seconds) for _ in range(args.runs)]
+    rows = {k: [] for k in kelvars}
+    for _ in range(args.runs):
+        for k in kelvars:
+            rows[k].append(one_run(k, display, args.seconds, args.fullscreen, args.extra))
 finally:
     xvfb.terminate()
-print(f"{args.runs} runs on a {args.size} Xvfb screen, % of one core between the first and last second, min / median / max")
-print(f"kelvar  {mmm([r[0] for r in rows])}")
-print(f"Xvfb    {mmm([r[1] for r in rows])}")
+print(f"{args.runs} runs on a {args.size} Xvfb screen{' (full screen)' if args.fullscreen else ''}, "
+      f"% of one core between the first and last second, min / median / max")
+for k in kelvars:
+    print(k)
+    print(f"  kelvar  {mmm([r[0] for r in rows[k]])}")
+    print(f"  Xvfb    {mmm([r[1] for r in rows[k]])}")

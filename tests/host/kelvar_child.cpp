@@ -18,6 +18,10 @@ child_process start_kelvar(const std::vector<std::string>& args, const std::stri
     if (!display.empty()) {
       setenv("DISPLAY", display.c_str(), 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
+      // Xvfb has no GPU: SDL's only renderer there is the software one, so
+      // the window presents with our own scaler, as it would choose by
+      // itself, without first loading the CPU-drawn OpenGL to find out.
+      setenv("SDL_RENDER_DRIVER", "software", 1);
     }
     for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
     if (file_limit > 0) {

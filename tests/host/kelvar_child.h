@@ -13,7 +13,7 @@
 // write past it fails as on a full disk). memory_limit > 0: its address
 // space may not grow beyond that many bytes. display not empty: the X
 // display it opens its window on (with SDL's silent audio device, as there
-// may be no sound card). environment: NAME=value settings made last, so
+// may be no sound card, and its software renderer). environment: NAME=value settings made last, so
 // they can also replace that audio device.
 child_process start_kelvar(const std::vector<std::string>& args, const std::string& dir,
                            long file_limit = 0, long memory_limit = 0,

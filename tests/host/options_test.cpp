@@ -30,10 +30,10 @@ parsed parse(const std::vector<std::string>& args) {
     p.show_args.push_back(o.show_args[i]);
   std::ostringstream s;
   s << "error " << o.error << " help " << o.help << " headless " << o.headless << " unpaced "
-    << o.unpaced << " loop " << o.loop << " part " << static_cast<int>(o.first_part) << " key_at "
-    << o.key_at << " dump " << o.dump_dir << " capture " << o.capture.path << " " << o.capture.width
-    << "x" << o.capture.height << " native " << o.capture.native << " fps " << o.capture.fps
-    << " show";
+    << o.unpaced << " loop " << o.loop << " part " << static_cast<int>(o.first_part) << " renderer "
+    << static_cast<int>(o.renderer) << " key_at " << o.key_at << " dump " << o.dump_dir
+    << " capture " << o.capture.path << " " << o.capture.width << "x" << o.capture.height
+    << " native " << o.capture.native << " fps " << o.capture.fps << " show";
   for (const std::string& a : p.show_args) s << " " << a;
   p.meaning = s.str();
   return p;
@@ -71,8 +71,9 @@ std::string name_of(const std::string& spelling) {
 }
 
 // A value each placeholder of the usage can stand for.
-const std::map<std::string, std::string> sample_values = {
-    {"DIR", "out"}, {"FILE", "show.mkv"}, {"N", "30"}, {"WxH", "640x480"}, {"P", "torus"}};
+const std::map<std::string, std::string> sample_values = {{"DIR", "out"}, {"FILE", "show.mkv"},
+                                                          {"N", "30"},    {"WxH", "640x480"},
+                                                          {"P", "torus"}, {"R", "cpu"}};
 
 // What an option needs beside it to be used at all.
 std::vector<std::string> companions(const std::string& name) {
@@ -150,6 +151,21 @@ TEST(Options, UnknownSpellingsAreRefused) {
     const parsed p = parse({s});
     EXPECT_TRUE(p.refused) << s;
     EXPECT_NE(p.meaning.find("unknown option " + s + " "), std::string::npos) << p.meaning;
+  }
+}
+
+TEST(Options, RendererTakesOnlyGpuOrCpu) {
+  EXPECT_NE(parse({"--renderer=gpu"}).meaning, parse({"--renderer=cpu"}).meaning);
+  EXPECT_NE(parse({"--renderer=gpu"}).meaning, parse({}).meaning);
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--renderer"},
+                                             {"--renderer="},
+                                             {"--renderer=GPU"},
+                                             {"--renderer", "auto"},
+                                             {"--renderer", "opengl"}}) {
+    const parsed p = parse(args);
+    EXPECT_TRUE(p.refused) << args.back();
+    EXPECT_NE(p.meaning.find("--renderer needs gpu or cpu"), std::string::npos) << p.meaning;
   }
 }
 

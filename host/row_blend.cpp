@@ -1,0 +1,42 @@
+#include "host/row_blend.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+void row_blend_portable(const uint32_t* a, const uint32_t* b, uint32_t* out, int n, uint32_t k) {
+  const uint32_t v = 256 - k;
+  for (int x = 0; x < n; ++x) {
+    const uint32_t p = a[x], q = b[x];
+    const uint32_t rb = (((p & 0x00FF00FFu) * v + (q & 0x00FF00FFu) * k) >> 8) & 0x00FF00FFu;
+    const uint32_t ga = (((p >> 8) & 0x00FF00FFu) * v + ((q >> 8) & 0x00FF00FFu) * k) & 0xFF00FF00u;
+    out[x] = rb | ga;
+  }
+}
+
+void row_blend(const uint32_t* a, const uint32_t* b, uint32_t* out, int n, uint32_t k) {
+#if defined(__SSE2__)
+  // Each channel widened to 16 bits: a * (256 - k) + b * k is at most
+  // 255 * 256, so neither the products nor their sum overflow.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i wa = _mm_set1_epi16(static_cast<short>(256 - k));
+  const __m128i wb = _mm_set1_epi16(static_cast<short>(k));
+  int x = 0;
+  for (; x + 4 <= n; x += 4) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+    const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+    const __m128i lo =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), wa),
+                                     _mm_mullo_epi16(_mm_unpacklo_epi8(q, zero), wb)),
+                       8);
+    const __m128i hi =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), wa),
+                                     _mm_mullo_epi16(_mm_unpackhi_epi8(q, zero), wb)),
+                       8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+  }
+  row_blend_portable(a + x, b + x, out + x, n - x, k);
+#else
+  row_blend_portable(a, b, out, n, k);
+#endif
+}
