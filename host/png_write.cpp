@@ -61,35 +61,20 @@ void write_image(png_structp png, png_infop info, const uint8_t* pixels, int wid
 
 bool png_write_indexed(const std::string& path, const uint8_t* pixels, int width, int height,
                        const uint8_t* palette, std::string* error) {
+  std::vector<uint8_t> bytes;
+  if (!png_encode_indexed(pixels, width, height, palette, &bytes, error)) return false;
   file_closer out{std::fopen(path.c_str(), "wb")};
   if (!out.f) {
     *error = std::strerror(errno);
     return false;
   }
-  std::string png_message;
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, &png_message, on_png_error, on_png_warning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    *error = "out of memory";
-    return false;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    // A failed write leaves errno (ENOSPC, EFBIG) more telling than
-    // libpng's "Write Error".
-    *error = errno != 0 ? std::strerror(errno) : png_message;
-    return false;
-  }
-  errno = 0;
-  png_init_io(png, out.f);
-  write_image(png, info, pixels, width, height, palette);
-  png_destroy_write_struct(&png, &info);
+  // A failed write leaves errno (ENOSPC, EFBIG) saying why.
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out.f) == bytes.size();
+  const int write_errno = errno;
   const bool closed = std::fclose(out.f) == 0;
   out.f = nullptr;
-  if (!closed) *error = std::strerror(errno);
-  return closed;
+  if (!written || !closed) *error = std::strerror(written ? errno : write_errno);
+  return written && closed;
 }
 
 bool png_encode_indexed(const uint8_t* pixels, int width, int height, const uint8_t* palette,

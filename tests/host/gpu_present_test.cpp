@@ -8,22 +8,11 @@
 
 #include "host/gpu_present.h"
 #include "host/sharp_scale.h"
+#include "tests/host/noise_picture.h"
 
 namespace {
 
 constexpr int src_w = 320, src_h = 200;
-
-// Every channel of every pixel set at random (the same each run).
-std::vector<uint32_t> noise(uint32_t seed) {
-  std::vector<uint32_t> src(src_w * src_h);
-  for (uint32_t& p : src) {
-    seed ^= seed << 13;
-    seed ^= seed >> 17;
-    seed ^= seed << 5;
-    p = seed & 0x00FFFFFFu;
-  }
-  return src;
-}
 
 // What the program's own scaler makes of src at width x height.
 std::vector<uint32_t> scaled(const std::vector<uint32_t>& src, int width, int height) {
@@ -72,11 +61,11 @@ class GpuPresent : public ::testing::Test {
 // prescale and 1:1 linear step give exactly the scaler's pixels, also
 // after a frame that sends only the rectangle that changed.
 TEST_F(GpuPresent, WholeNumberSizeShowsTheScalersPixels) {
-  std::vector<uint32_t> frame = noise(12345);
+  std::vector<uint32_t> frame = noise_picture(12345, 0x00FFFFFFu);
   gpu_present_draw(frame.data(), {0, 0, src_w, src_h}, true);
   EXPECT_TRUE(shown() == scaled(frame, 1600, 1200));
 
-  const std::vector<uint32_t> next = noise(777);
+  const std::vector<uint32_t> next = noise_picture(777, 0x00FFFFFFu);
   const int x0 = 37, y0 = 81, w = 50, h = 19;
   for (int y = y0; y < y0 + h; ++y)
     for (int x = x0; x < x0 + w; ++x) frame[y * src_w + x] = next[y * src_w + x];

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/sharp_scale.h"
+#include "tests/host/noise_picture.h"
 
 namespace {
 
@@ -16,19 +17,6 @@ std::vector<uint32_t> source() {
   for (int y = 0; y < src_h; ++y)
     for (int x = 0; x < src_w; ++x)
       src[y * src_w + x] = 0xFF000000u | uint32_t(x) << 8 | uint32_t(y);
-  return src;
-}
-
-// Every channel of every pixel set at random (the same each run), so that
-// a blend gone wrong in any byte shows.
-std::vector<uint32_t> noise(uint32_t seed) {
-  std::vector<uint32_t> src(src_w * src_h);
-  for (uint32_t& p : src) {
-    seed ^= seed << 13;
-    seed ^= seed >> 17;
-    seed ^= seed << 5;
-    p = seed;
-  }
   return src;
 }
 
@@ -142,7 +130,7 @@ const pixel_rect changes[] = {
 };
 
 TEST(SharpScale, EverySizeFollowsTheRule) {
-  const std::vector<uint32_t> src = noise(12345);
+  const std::vector<uint32_t> src = noise_picture(12345);
   for (const size_case& c : sizes) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " (" << c.what << ")");
     sharp_scaler s;
@@ -168,7 +156,7 @@ TEST(SharpScale, EverySizeFollowsTheRule) {
 }
 
 TEST(SharpScale, ARedrawCoversEveryPixelTheChangeReachesAndNoOther) {
-  const std::vector<uint32_t> before = noise(777);
+  const std::vector<uint32_t> before = noise_picture(777);
   for (const size_case& c : sizes) {
     sharp_scaler s;
     s.resize(c.w, c.h);
