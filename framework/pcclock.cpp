@@ -2,9 +2,9 @@
 
 #include "framework/keyboard.h"
 
-#include <errno.h>
 #include <time.h>
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -68,18 +68,9 @@ uint64_t pc_tick_index() {
   return pc_now() / pc_dots_per_refresh;
 }
 
-// One absolute sleep on the monotonic clock (which steady_clock reads): no
-// clock reading first, and no early wake to sleep again.
 void pc_sleep_until_dot(uint64_t t) {
-  const uint64_t ns = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                                real_base.time_since_epoch())
-                                                .count()) +
-                      dots_to_ns(t);
-  timespec when;
-  when.tv_sec = static_cast<time_t>(ns / 1000000000);
-  when.tv_nsec = static_cast<long>(ns % 1000000000);
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &when, nullptr) == EINTR) {
-  }
+  const auto when = real_base + std::chrono::nanoseconds(dots_to_ns(t));
+  std::this_thread::sleep_until(when);
 }
 
 void pc_wait_until(uint64_t t) {
@@ -104,18 +95,9 @@ void pc_wait_change(const std::atomic<uint32_t>& v, uint32_t old) {
     while (v.load() == old) run_virtual_tick();
     return;
   }
-  // The values waited on change at ticks (the sound kit's timer counts
-  // refreshes), so this thread sleeps to the next tick itself and shows the
-  // display then; by the time it has, the timer has mostly changed the
-  // value, and the timer thread has nobody to wake.
   pc_service();
-  while (v.load() == old) {
-    pc_sleep_until_dot((pc_tick_index() + 1) * pc_dots_per_refresh);
-    pc_service();
-    if (v.load() != old) break;
-    v.wait(old);
-    pc_service();
-  }
+  v.wait(old);
+  pc_service();
 }
 
 void pc_set_virtual_tick_hook(pc_tick_fn fn) { virtual_tick_hook = fn; }

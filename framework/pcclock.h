@@ -36,10 +36,9 @@ uint64_t pc_tick_index();
 // Waits until the clock reaches t (virtual: moves it there, running every
 // tick on the way).
 void pc_wait_until(uint64_t t);
-// Waits until v, a value that changes at ticks, no longer holds old. Under
-// real time this sleeps to the next tick, then on the atomic (the tick's
-// writer notifies it) if it has not changed yet; under virtual time it runs
-// ticks until the value changes.
+// Waits until v no longer holds old. Under real time this sleeps on the
+// atomic (the tick's writer notifies it); under virtual time it runs ticks
+// until the value changes.
 void pc_wait_change(const std::atomic<uint32_t>& v, uint32_t old);
 
 // Called at every tick, after the scan-out. The sound kit's timer hooks in
