@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -48,6 +49,9 @@ struct fault_case {
   int xvfb_depth = 0;
   // NAME=value settings for the run; "@" stands for its folder.
   std::vector<std::string> environment = {};
+  // Not empty: the file in the run's folder to run instead of the built
+  // program (a copy that prepare made).
+  std::string program = "";
 };
 
 xvfb running_xvfb;
@@ -398,6 +402,29 @@ const fault_case cases[] = {
      0,
      0,
      24},
+    // The program copied without the module it draws the window and plays
+    // the sound with: it says why there is no window and plays on
+    // headless, on the virtual clock.
+    {"the window module missing",
+     [](const std::string& dir) {
+       copy_all_data(dir);
+       std::filesystem::copy_file(KELVAR_PROGRAM, dir + "/kelvar");
+     },
+     {"--part", "tunnel"},
+     1,
+     "",
+     nullptr,
+     [](const std::string& dir, const program_run& r) {
+       EXPECT_EQ(r.err, "kelvar: no display could be opened (" + dir +
+                            "/libkelvar_sdl.so: cannot open shared object file: No such file or "
+                            "directory); playing headless\n");
+       EXPECT_NE(r.out.find("Thanks for watching!"), std::string::npos) << r.out;
+     },
+     0,
+     0,
+     24,
+     {},
+     "kelvar"},
     {"whole show in a window, its sound written to a file",
      copy_all_data,
      {},
@@ -439,8 +466,9 @@ TEST_P(Fault, EndsAsItShould) {
     if (const size_t at = setting.find('@'); at != std::string::npos) setting.replace(at, 1, dir);
     environment.push_back(setting);
   }
+  const std::string program = c.program.empty() ? "" : dir + "/" + c.program;
   const child_process child =
-      start_kelvar(c.args, dir, c.file_limit, memory, running_xvfb.display, environment);
+      start_kelvar(c.args, dir, c.file_limit, memory, running_xvfb.display, environment, program);
   if (c.meanwhile) c.meanwhile(child, dir);
   const program_run r = finish_child(child);
   xvfb_stop(&running_xvfb);

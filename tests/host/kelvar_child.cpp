@@ -8,8 +8,10 @@
 
 child_process start_kelvar(const std::vector<std::string>& args, const std::string& dir,
                            long file_limit, long memory_limit, const std::string& display,
-                           const std::vector<std::string>& environment) {
-  std::vector<char*> argv{const_cast<char*>(KELVAR_PROGRAM)};
+                           const std::vector<std::string>& environment,
+                           const std::string& program) {
+  const std::string path = program.empty() ? KELVAR_PROGRAM : program;
+  std::vector<char*> argv{const_cast<char*>(path.c_str())};
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   return start_child(dir, [&] {
@@ -34,7 +36,7 @@ child_process start_kelvar(const std::vector<std::string>& args, const std::stri
       const rlimit r{static_cast<rlim_t>(memory_limit), static_cast<rlim_t>(memory_limit)};
       setrlimit(RLIMIT_AS, &r);
     }
-    execv(KELVAR_PROGRAM, argv.data());
+    execv(path.c_str(), argv.data());
     return 98;
   });
 }

@@ -14,8 +14,10 @@
 // space may not grow beyond that many bytes. display not empty: the X
 // display it opens its window on (with SDL's silent audio device, as there
 // may be no sound card, and its software renderer). environment: NAME=value settings made last, so
-// they can also replace that audio device.
+// they can also replace that audio device. program not empty: the program
+// file to run instead of the built one (a copy elsewhere).
 child_process start_kelvar(const std::vector<std::string>& args, const std::string& dir,
                            long file_limit = 0, long memory_limit = 0,
                            const std::string& display = "",
-                           const std::vector<std::string>& environment = {});
+                           const std::vector<std::string>& environment = {},
+                           const std::string& program = "");
