@@ -180,6 +180,16 @@ module_load take_preload(const char* fileName) {
   return load_module_file(fileName);
 }
 
+// A program that ends before the show asks for its music waits for the
+// load to finish and lets the module go.
+void drop_preload() {
+  if (!preload.thread.joinable()) return;
+  preload.thread.join();
+  if (preload.result.mod) openmpt_module_destroy(preload.result.mod);
+  preload.result = {};
+  preload.name.clear();
+}
+
 }  // namespace
 
 uint32_t MIDASgetDisplayRefreshRate() {
@@ -287,8 +297,12 @@ MIDASmodule MIDASloadModule(const char* fileName) {
 void soundkit_preload(const char* fileName) {
   if (preload.thread.joinable()) return;
   try {
+    static bool drops_at_quit = false;
+    if (!drops_at_quit) quit_register(drop_preload);
+    drops_at_quit = true;
     preload.name = fileName;
-    preload.thread = std::thread([] { preload.result = load_module_file(preload.name.c_str()); });
+    preload.thread =
+        std::thread([name = preload.name] { preload.result = load_module_file(name.c_str()); });
   } catch (...) {
     // No thread to spare (or no memory for the name): the module loads
     // when the show asks for it.
