@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <mutex>
 #include <new>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -138,58 +137,6 @@ file_read read_file(const char* name, std::vector<char>* data) {
   return result;
 }
 
-// A module file read and made into a module on the mixing settings, and
-// what went wrong: the file could not be read (read), or libopenmpt made
-// no module of it (mod null, with its error).
-struct module_load {
-  file_read read = file_read::unreadable;
-  openmpt_module* mod = nullptr;
-  int error = 0;
-};
-
-module_load load_module_file(const char* fileName) {
-  module_load r;
-  std::vector<char> data;
-  r.read = read_file(fileName, &data);
-  if (r.read != file_read::ok) return r;
-  r.mod = openmpt_module_create_from_memory2(data.data(), data.size(), discard_log, nullptr,
-                                             nullptr, nullptr, &r.error, nullptr, nullptr);
-  if (r.mod) soundkit_mix_apply(r.mod);
-  return r;
-}
-
-// The module file named at start-up (soundkit_preload), loading on a
-// thread of its own while the program sets up.
-struct {
-  std::string name;
-  std::thread thread;
-  module_load result;
-} preload;
-
-// The load of fileName: the preloaded one when it is that file (waiting
-// for it to finish), otherwise done now.
-module_load take_preload(const char* fileName) {
-  if (!preload.thread.joinable()) return load_module_file(fileName);
-  preload.thread.join();
-  const module_load r = preload.result;
-  preload.result = {};
-  const bool same = preload.name == fileName;
-  preload.name.clear();
-  if (same) return r;
-  if (r.mod) openmpt_module_destroy(r.mod);
-  return load_module_file(fileName);
-}
-
-// A program that ends before the show asks for its music waits for the
-// load to finish and lets the module go.
-void drop_preload() {
-  if (!preload.thread.joinable()) return;
-  preload.thread.join();
-  if (preload.result.mod) openmpt_module_destroy(preload.result.mod);
-  preload.result = {};
-  preload.name.clear();
-}
-
 }  // namespace
 
 uint32_t MIDASgetDisplayRefreshRate() {
@@ -270,44 +217,33 @@ int MIDASremoveTimerCallbacks() {
 }
 
 MIDASmodule MIDASloadModule(const char* fileName) {
-  const module_load loaded = take_preload(fileName);
-  if (loaded.read != file_read::ok) {
+  std::vector<char> data;
+  const file_read read = read_file(fileName, &data);
+  if (read != file_read::ok) {
     std::fprintf(
         stderr,
-        loaded.read == file_read::no_memory
+        read == file_read::no_memory
             ? "kelvar: not enough memory to read the music module %s; the show runs without music\n"
             : "kelvar: cannot read the music module %s; the show runs without music\n",
         fileName);
     return nullptr;
   }
-  soundkit_module* module = loaded.mod ? new (std::nothrow) soundkit_module{loaded.mod} : nullptr;
+  int error = 0;
+  openmpt_module* mod = openmpt_module_create_from_memory2(
+      data.data(), data.size(), discard_log, nullptr, nullptr, nullptr, &error, nullptr, nullptr);
+  soundkit_module* module = mod ? new (std::nothrow) soundkit_module{mod} : nullptr;
   if (!module) {
-    if (loaded.mod) openmpt_module_destroy(loaded.mod);
+    if (mod) openmpt_module_destroy(mod);
     std::fprintf(stderr,
-                 !loaded.mod && loaded.error != OPENMPT_ERROR_OUT_OF_MEMORY
+                 !mod && error != OPENMPT_ERROR_OUT_OF_MEMORY
                      ? "kelvar: %s is not a playable music module; the show runs without music\n"
                      : "kelvar: not enough memory to load the music module %s; the show runs "
                        "without music\n",
                  fileName);
     return nullptr;
   }
+  soundkit_mix_apply(mod);
   return module;
-}
-
-void soundkit_preload(const char* fileName) {
-  if (preload.thread.joinable()) return;
-  try {
-    static bool drops_at_quit = false;
-    if (!drops_at_quit) quit_register(drop_preload);
-    drops_at_quit = true;
-    preload.name = fileName;
-    preload.thread =
-        std::thread([name = preload.name] { preload.result = load_module_file(name.c_str()); });
-  } catch (...) {
-    // No thread to spare (or no memory for the name): the module loads
-    // when the show asks for it.
-    preload.name.clear();
-  }
 }
 
 int MIDASplayModule(MIDASmodule module, int) {

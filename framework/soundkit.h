@@ -24,13 +24,6 @@ int MIDASsetTimerCallbacks(uint32_t rate, int displaySync, MIDAStimerCallback pr
 int MIDASremoveTimerCallbacks();
 // A module handle, or null when the file cannot be read or played.
 MIDASmodule MIDASloadModule(const char* fileName);
-// Starts reading and loading fileName on a thread of its own, for the next
-// MIDASloadModule to take (a different name is loaded afresh): making the
-// first module of a process builds libopenmpt's resampling tables, most of
-// the program's start-up. The outcome, its messages and when they are
-// printed are those of loading it in MIDASloadModule itself. Nothing while
-// an earlier one is still to be taken, or when no thread can be had.
-void soundkit_preload(const char* fileName);
 int MIDASplayModule(MIDASmodule module, int numEffectChannels);
 int MIDASstopModule(MIDASmodule module);
 int MIDASfreeModule(MIDASmodule module);

@@ -10,7 +10,6 @@
 #include "framework/keyboard.h"
 #include "framework/pcclock.h"
 #include "framework/quit.h"
-#include "framework/soundkit.h"
 #include "host/capture_module.h"
 #include "host/frame_dump.h"
 #include "host/options.h"
@@ -34,8 +33,6 @@ int run(int argc, char** argv) {
   }
 
   quit_on_signals();
-  // The music loads while the window, the clock and the show set up.
-  soundkit_preload(show_music_file);
   bool headless = o.headless;
   if (!headless) {
     std::string why;

@@ -29,7 +29,7 @@ void run_parts(show_part first) {
     orbix_main();
     run_unpaced = paced;
   }
-  LoadMOD(show_music_file);
+  LoadMOD("SCEESIK.XM");
   PlayMOD();
   soundkit_skip_music(show_part_tick(first));
   float Ft = 0.0f;

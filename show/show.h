@@ -22,9 +22,6 @@ extern bool show_loop;
 // The refreshes of a whole show before the part begins.
 uint64_t show_part_tick(show_part part);
 
-// The show's music, in the working folder.
-inline constexpr char show_music_file[] = "SCEESIK.XM";
-
 inline constexpr char demo_banner[] = "\r\nKelvar Demo OS v0.1\r\n\n";
 inline constexpr char demo_closing_line[] =
     "Kelvar Demo OS v0.1 - a Kelvar production. Thanks for watching!\r\n\n\n";
