@@ -54,8 +54,14 @@ void MakeTunnelTables() {
   for (int y = 0; y < 256; ++y) {
     for (int x = 0; x < 256; ++x) {
       const int p = y * 256 + x;
-      radtab[p] = depth_of(x - 128, y - 128);
-      angtab[p] = angle_of(x - 128, y - 128);
+      const int dx = x - 128, dy = y - 128;
+      radtab[p] = depth_of(dx, dy);
+      // The angle of (-dx, -dy) is the arc tangent of the very same
+      // quotient, so the rows below the centre take it from the cell
+      // opposite, above, where there is one: half the arc tangents, which
+      // are most of the tables' cost at start-up.
+      angtab[p] =
+          dy > 0 && dx != 0 && x > 0 ? angtab[(256 - y) * 256 + (256 - x)] : angle_of(dx, dy);
       cells[p] = static_cast<uint16_t>(radtab[p] * 256 + 2 * angtab[p]);
     }
   }

@@ -2,8 +2,8 @@
 // beside the panel, present 64000 bytes) against a plain 64000-byte copy
 // measured in the same run: the ratio is what counts on a shared, noisy
 // machine. Beside it the same frame without the mirrored rows, as drawn for
-// tables that are not point-symmetric, and the whole window as DrawTunnel
-// draws it.
+// tables that are not point-symmetric, the whole window as DrawTunnel
+// draws it, and the building of the tables at start-up.
 
 #include <benchmark/benchmark.h>
 
@@ -63,11 +63,21 @@ void BM_DrawTunnel(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawTunnel);
 
+// The tables, built once at start-up, before the first frame.
+void BM_MakeTunnelTables(benchmark::State& state) {
+  for (auto _ : state) {
+    MakeTunnelTables();
+    benchmark::DoNotOptimize(tunnel_cells);
+  }
+}
+BENCHMARK(BM_MakeTunnelTables)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   return run_against_memcpy(argc, argv,
                             {{"BM_TunnelFrame", "tunnel frame", 0},
                              {"BM_TunnelFrameUnmirrored", "tunnel frame, unmirrored", 0},
-                             {"BM_DrawTunnel", "DrawTunnel", 0}});
+                             {"BM_DrawTunnel", "DrawTunnel", 0},
+                             {"BM_MakeTunnelTables", "MakeTunnelTables", 0}});
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tunnel/tunnel.h"
 
 namespace {
@@ -32,6 +34,19 @@ TEST_F(Tables, AngleValuesRepeatEveryHalfTurn) {
       const int v = ANGTAB[at(x, y)];
       ASSERT_TRUE(v <= 63 || v >= 193) << x << "," << y;
       ASSERT_EQ(v, ANGTAB[at(256 - x, 256 - y)]) << x << "," << y;
+    }
+  }
+}
+
+// The rows below the centre are filled from the cells opposite: every
+// cell must still hold the angle of its own offset from the centre.
+TEST_F(Tables, EveryAngleIsThatOfItsOwnCell) {
+  for (int y = 0; y <= 255; ++y) {
+    for (int x = 0; x <= 255; ++x) {
+      const int dx = x - 128, dy = y - 128;
+      if (dx == 0) continue;  // the cases above
+      const double a = std::atan(static_cast<double>(dy) / dx) * 128 / 3.142;
+      ASSERT_EQ(ANGTAB[at(x, y)], static_cast<uint8_t>(static_cast<int>(a))) << x << "," << y;
     }
   }
 }
