@@ -10,3 +10,8 @@ void row_blend_portable(const uint32_t* a, const uint32_t* b, uint32_t* out, int
 // The fastest this machine has (SSE2 where the build targets it); the same
 // pixels as row_blend_portable.
 void row_blend(const uint32_t* a, const uint32_t* b, uint32_t* out, int n, uint32_t k);
+
+// As row_blend, but pixel x blended by its own weight k[x].
+void row_blend_each_portable(const uint32_t* a, const uint32_t* b, uint32_t* out, int n,
+                             const uint16_t* k);
+void row_blend_each(const uint32_t* a, const uint32_t* b, uint32_t* out, int n, const uint16_t* k);

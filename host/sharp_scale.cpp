@@ -14,13 +14,6 @@ constexpr int src_w = 320, src_h = 200;
 // Widths of src_w times these have a widening of their own.
 constexpr int fast_factor_max = 6;
 
-uint32_t blend(uint32_t a, uint32_t b, uint32_t w) {
-  const uint32_t v = 256 - w;
-  const uint32_t rb = (((a & 0x00FF00FFu) * v + (b & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
-  const uint32_t ga = (((a >> 8) & 0x00FF00FFu) * v + ((b >> 8) & 0x00FF00FFu) * w) & 0xFF00FF00u;
-  return rb | ga;
-}
-
 // A width that is a whole multiple: every source pixel becomes a run.
 template <int F>
 void widen_by(const uint32_t* in, uint32_t* out) {
@@ -119,17 +112,37 @@ sharp_scaler::span sharp_scaler::axis::dest_span(int lo, int hi) const {
   return s;
 }
 
+// Groups the destination pixels by the source pixel they start from; the
+// order is always the plain ones first, as positions only grow.
+void sharp_scaler::runs::make(const axis& cols) {
+  plain.assign(src_w, 0);
+  blends.assign(src_w, 0);
+  weight.assign(2 * src_w, 0);
+  for (size_t i = 0; i < cols.a.size(); ++i) {
+    const uint16_t x = cols.a[i];
+    if (cols.w[i] == 0) {
+      ++plain[x];
+    } else {
+      weight[2 * x + blends[x]] = cols.w[i];
+      ++blends[x];
+    }
+  }
+}
+
 void sharp_scaler::resize(int width, int height) {
   width_ = width;
   height_ = height;
   cols_.make(src_w, width);
   rows_.make(src_h, height);
+  runs_.make(cols_);
   blended_.assign(src_w, 0);
-  row_.assign(static_cast<size_t>(width), 0);
+  doubled_.assign(2 * src_w, 0);
+  pairs_.assign(2 * src_w, 0);
+  row_.assign(static_cast<size_t>(width) + overrun, 0);
   whole_factor_ = width % src_w == 0 && width / src_w <= fast_factor_max ? width / src_w : 0;
 }
 
-void sharp_scaler::widen(const uint32_t* in, uint32_t* out) const {
+void sharp_scaler::widen(const uint32_t* in, uint32_t* out) {
   switch (whole_factor_) {
     case 1:
       return widen_by<1>(in, out);
@@ -146,10 +159,37 @@ void sharp_scaler::widen(const uint32_t* in, uint32_t* out) const {
     default:
       break;
   }
-  const uint16_t* a = cols_.a.data();
-  const uint16_t* b = cols_.b.data();
-  const uint16_t* k = cols_.w.data();
-  for (int x = 0; x < width_; ++x) out[x] = k[x] ? blend(in[a[x]], in[b[x]], k[x]) : in[a[x]];
+  // Both blends of each pixel with the next, for the whole row at once
+  // (the last pixel has no next one and is never blended).
+  widen_by<2>(in, doubled_.data());
+  row_blend_each(doubled_.data(), doubled_.data() + 2, pairs_.data(), 2 * (src_w - 1),
+                 runs_.weight.data());
+  // Each run is written whole, four pixels at a time (at least once), and
+  // the two blends after it always: whatever lies past the run's true end
+  // is written over by the next run, or lies past the width.
+  const uint16_t* plain = runs_.plain.data();
+  const uint8_t* blends = runs_.blends.data();
+  const uint32_t* pairs = pairs_.data();
+  for (int x = 0; x < src_w; ++x) {
+    const int n = plain[x];
+#if defined(__SSE2__)
+    const __m128i p = _mm_set1_epi32(static_cast<int>(in[x]));
+    int i = 0;
+    do {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), p);
+      i += 4;
+    } while (i < n);
+    out += n;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out),
+                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pairs + 2 * x)));
+#else
+    for (int i = 0; i < n; ++i) out[i] = in[x];
+    out += n;
+    out[0] = pairs[2 * x];
+    out[1] = pairs[2 * x + 1];
+#endif
+    out += blends[x];
+  }
 }
 
 pixel_rect sharp_scaler::draw(const uint32_t* src, uint32_t* dst, int pitch,

@@ -45,12 +45,28 @@ class sharp_scaler {
     // The destination pixels that show source pixels lo to hi.
     span dest_span(int lo, int hi) const;
   };
-  // One source row widened to the destination's width.
-  void widen(const uint32_t* in, uint32_t* out) const;
+  // The destination row as runs, per source pixel x: plain[x] pixels
+  // showing it as it is, then blends[x] (0 to 2) blended with pixel x + 1,
+  // by weight[2x] and then weight[2x + 1]. Destination pixels lie more
+  // than half a cell of the blown-up grid apart, so no more than two fall
+  // into the last cell of a block, where the blends are.
+  struct runs {
+    std::vector<uint16_t> plain, weight;
+    std::vector<uint8_t> blends;
+    void make(const axis& cols);
+  };
+  // One source row widened to the destination's width; out has room for
+  // overrun pixels past the width, which the run path may write (it writes
+  // a run four pixels at a time, and at least once).
+  void widen(const uint32_t* in, uint32_t* out);
+  static constexpr int overrun = 4;
 
   int width_ = 0, height_ = 0;
   axis cols_, rows_;
+  runs runs_;
   int whole_factor_ = 0;           // the width's factor when a fast path widens by it, else 0
   std::vector<uint32_t> blended_;  // a source row blended with the next
+  std::vector<uint32_t> doubled_;  // a row with every pixel twice, for the blends
+  std::vector<uint32_t> pairs_;    // both blends of each pixel with the next, as weight has them
   std::vector<uint32_t> row_;      // the destination row being made
 };

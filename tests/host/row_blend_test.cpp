@@ -20,8 +20,13 @@ uint32_t expected(uint32_t a, uint32_t b, uint32_t k) {
 // Rows of random pixels with the extremes among them (all channels 0 or
 // 255, where a 16-bit sum would overflow first), and a length that is no
 // multiple of four so that the vector path's tail is run too.
-TEST(RowBlend, BothPathsFollowTheRuleForEveryWeight) {
-  constexpr int n = 323;
+constexpr int n = 323;
+
+struct rows {
+  std::vector<uint32_t> a, b;
+};
+
+rows test_rows() {
   std::vector<uint32_t> a(n), b(n);
   uint32_t seed = 99;
   for (int i = 0; i < n; ++i) {
@@ -36,6 +41,11 @@ TEST(RowBlend, BothPathsFollowTheRuleForEveryWeight) {
   a[2] = b[2] = 0xFFFFFFFFu;
   a[n - 1] = 0xFFFFFFFFu;
   b[n - 1] = 0x00FF00FFu;
+  return {a, b};
+}
+
+TEST(RowBlend, BothPathsFollowTheRuleForEveryWeight) {
+  const auto [a, b] = test_rows();
   for (uint32_t k = 0; k < 256; ++k) {
     std::vector<uint32_t> want(n), portable(n), fast(n);
     for (int i = 0; i < n; ++i) want[i] = expected(a[i], b[i], k);
@@ -43,6 +53,22 @@ TEST(RowBlend, BothPathsFollowTheRuleForEveryWeight) {
     row_blend(a.data(), b.data(), fast.data(), n, k);
     EXPECT_EQ(portable, want) << "k " << k;
     EXPECT_EQ(fast, want) << "k " << k;
+  }
+}
+
+// A weight of its own for every pixel: each weight from 0 to 255 meets
+// every pixel pair, at every position within a block of four.
+TEST(RowBlend, EachPixelsOwnWeight) {
+  const auto [a, b] = test_rows();
+  for (uint32_t shift = 0; shift < 256; ++shift) {
+    std::vector<uint16_t> k(n);
+    for (int i = 0; i < n; ++i) k[i] = static_cast<uint16_t>((i * 37 + shift) % 256);
+    std::vector<uint32_t> want(n), portable(n), fast(n);
+    for (int i = 0; i < n; ++i) want[i] = expected(a[i], b[i], k[i]);
+    row_blend_each_portable(a.data(), b.data(), portable.data(), n, k.data());
+    row_blend_each(a.data(), b.data(), fast.data(), n, k.data());
+    EXPECT_EQ(portable, want) << "shift " << shift;
+    EXPECT_EQ(fast, want) << "shift " << shift;
   }
 }
 

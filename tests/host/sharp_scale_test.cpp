@@ -96,8 +96,8 @@ struct size_case {
 };
 
 // Every way a width is widened (the whole factors with a path of their
-// own, a whole factor without one, fractional steps), rows likewise, down
-// to a single pixel.
+// own, a whole factor without one, fractional steps with short and long
+// runs), rows likewise, down to a single pixel.
 const size_case sizes[] = {
     {320, 200, "1x"},
     {640, 400, "2x"},
@@ -106,6 +106,7 @@ const size_case sizes[] = {
     {1600, 1000, "5x"},
     {1920, 1200, "6x"},
     {2240, 1400, "7x: whole, without a path of its own"},
+    {2720, 1800, "8.5x across, 9x down: long runs"},
     {640, 480, "2x across, 2.4x down"},
     {960, 720, "3x across, 3.6x down"},
     {1440, 1080, "4.5x across, 5.4x down"},
