@@ -25,6 +25,12 @@
 
 struct soundkit_module {
   openmpt_module* mod;
+  // The mixing settings go on just before the first render rather than at
+  // load: choosing the interpolation makes libopenmpt rebuild a filter
+  // table, some milliseconds that would otherwise stand between start-up
+  // and the first frame (and that a show which never renders its music,
+  // a frame dump, never needs).
+  bool mixing_set = false;
 };
 
 namespace {
@@ -51,12 +57,22 @@ std::vector<int16_t> tick_buffer;
 // Module files beyond this size are not music for this show.
 constexpr long max_module_bytes = 64L << 20;
 
+// Renders the next frames of the module's music into out, interleaved
+// stereo, on the kit's mixing settings; the frames it made. Under
+// play_lock.
+size_t read_music(soundkit_module* m, size_t frames, int16_t* out) {
+  if (!m->mixing_set) {
+    soundkit_mix_apply(m->mod);
+    m->mixing_set = true;
+  }
+  return openmpt_module_read_interleaved_stereo(m->mod, soundkit_mix::sample_rate, frames, out);
+}
+
 void render_live(int16_t* out, int frames) {
   std::lock_guard<std::mutex> g(play_lock);
   int done = 0;
   if (playing) {
-    done = static_cast<int>(openmpt_module_read_interleaved_stereo(
-        playing->mod, soundkit_mix::sample_rate, static_cast<size_t>(frames), out));
+    done = static_cast<int>(read_music(playing, static_cast<size_t>(frames), out));
   }
   for (int i = done * 2; i < frames * 2; ++i) out[i] = 0;
 }
@@ -73,9 +89,7 @@ void virtual_tick(uint64_t tick) {
   tick_buffer.assign(static_cast<size_t>(frames) * 2, 0);
   {
     std::lock_guard<std::mutex> g(play_lock);
-    if (playing)
-      openmpt_module_read_interleaved_stereo(playing->mod, soundkit_mix::sample_rate,
-                                             static_cast<size_t>(frames), tick_buffer.data());
+    if (playing) read_music(playing, static_cast<size_t>(frames), tick_buffer.data());
   }
   virtual_sink(tick_buffer.data(), frames);
 }
@@ -242,7 +256,6 @@ MIDASmodule MIDASloadModule(const char* fileName) {
                  fileName);
     return nullptr;
   }
-  soundkit_mix_apply(mod);
   return module;
 }
 
@@ -292,9 +305,7 @@ void soundkit_skip_music(uint64_t ticks) {
   std::vector<int16_t> discard(4096 * 2);
   for (uint64_t left = frames_until(ticks); left > 0;) {
     const size_t n = static_cast<size_t>(std::min<uint64_t>(left, 4096));
-    if (openmpt_module_read_interleaved_stereo(playing->mod, soundkit_mix::sample_rate, n,
-                                               discard.data()) == 0)
-      break;
+    if (read_music(playing, n, discard.data()) == 0) break;
     left -= n;
   }
 }
