@@ -58,11 +58,19 @@ ap.add_argument("--fullscreen", action="store_true")
 ap.add_argument("extra", nargs="*", help="arguments for every program run")
 args = ap.parse_args()
 kelvars = [os.path.abspath(k) for k in (args.kelvar or [os.path.join(root, "build/release/show/kelvar")])]
-display = ":97"
-xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", f"{args.size}x24", "-nolisten", "tcp"],
+# Xvfb picks a free display itself and writes its number once it is ready,
+# so several measurements can run at once.
+ready_r, ready_w = os.pipe()
+xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(ready_w), "-screen", "0", f"{args.size}x24",
+                         "-nolisten", "tcp"], pass_fds=(ready_w,),
                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+os.close(ready_w)
+with os.fdopen(ready_r) as ready:
+    number = ready.readline().strip()
+if not number:
+    raise SystemExit("Xvfb did not start")
+display = ":" + number
 xvfb_pid = xvfb.pid
-time.sleep(1.0)
 try:
     rows = {k: [] for k in kelvars}
     for _ in range(args.runs):
