@@ -1,3 +1,13 @@
+# kelvar_link_whole(target a.cpp ...): every program linking the static
+# library target gets these sources' objects whole (LINK_ALWAYS below).
+function(kelvar_link_whole target)
+  foreach(source IN LISTS ARGN)
+    string(REPLACE "." "\\." pattern "/${source}${CMAKE_CXX_OUTPUT_EXTENSION}")
+    target_link_libraries(${target} INTERFACE
+      "$<FILTER:$<TARGET_OBJECTS:${target}>,INCLUDE,${pattern}$>")
+  endforeach()
+endfunction()
+
 # kelvar_library(FOLDER SOURCES a.cpp ... [USES folder...] [LINKS lib...]
 #                [SDL] [LINK_ALWAYS a.cpp...] [FAULT_SWITCHES extra.cpp...])
 # The one static library of a program folder, kelvar_FOLDER. The folders are
@@ -71,11 +81,7 @@ function(kelvar_library folder)
     target_include_directories(${variant} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${variant} PUBLIC ${links} ${KL_LINKS})
   endforeach()
-  foreach(source IN LISTS KL_LINK_ALWAYS)
-    string(REPLACE "." "\\." pattern "/${source}${CMAKE_CXX_OUTPUT_EXTENSION}")
-    target_link_libraries(${target} INTERFACE
-      "$<FILTER:$<TARGET_OBJECTS:${target}>,INCLUDE,${pattern}$>")
-  endforeach()
+  kelvar_link_whole(${target} ${KL_LINK_ALWAYS})
 
   set_property(GLOBAL PROPERTY KELVAR_LAYER_${folder} ${reach})
   set_property(GLOBAL PROPERTY KELVAR_SDL_${folder} ${sdl})

@@ -21,31 +21,35 @@ endforeach()
 string(REPLACE "," ";" MODULES "${MODULES}")
 string(REPLACE "," ";" ARCHIVES "${ARCHIVES}")
 
-set(defined "")
-foreach(archive IN LISTS ARCHIVES)
-  execute_process(COMMAND ${NM} --defined-only --extern-only --format=posix ${archive}
+# The names in file that nm lists with the options, taken from the lines
+# matching pattern, whose first group is the name.
+function(names_in file options pattern out)
+  execute_process(COMMAND ${NM} ${options} --format=posix ${file}
     OUTPUT_VARIABLE listing RESULT_VARIABLE failed ERROR_QUIET)
   if(failed)
-    message(FATAL_ERROR "module_needs.cmake: ${NM} could not read ${archive}")
+    message(FATAL_ERROR "module_needs.cmake: ${NM} could not read ${file}")
   endif()
-  # "name T value size" lines; the archive's member headers end in ":".
-  string(REGEX MATCHALL "(^|\n)[^ \t\n:]+ [TDBRVW] " names "${listing}")
-  foreach(entry IN LISTS names)
-    string(REGEX REPLACE "^\n?([^ ]+) .*" "\\1" name "${entry}")
-    list(APPEND defined ${name})
+  string(REGEX MATCHALL "(^|\n)${pattern}" lines "${listing}")
+  set(names "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^\n?${pattern}" "\\1" name "${line}")
+    list(APPEND names ${name})
   endforeach()
+  set(${out} ${names} PARENT_SCOPE)
+endfunction()
+
+# "name T value size" lines; an archive's member headers end in ":".
+set(defined "")
+foreach(archive IN LISTS ARCHIVES)
+  names_in(${archive} "--defined-only;--extern-only" "([^ \t\n:]+) [TDBRVW] " names)
+  list(APPEND defined ${names})
 endforeach()
 
+# "name U" lines; a name with a version (name@VERSION) is a library's.
 set(kept "")
 foreach(module IN LISTS MODULES)
-  execute_process(COMMAND ${NM} -D --undefined-only --format=posix ${module}
-    OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
-  if(failed)
-    message(FATAL_ERROR "module_needs.cmake: ${NM} could not read ${module}")
-  endif()
-  string(REGEX MATCHALL "(^|\n)[^ \t\n@]+ U" needed "${listing}")
-  foreach(entry IN LISTS needed)
-    string(REGEX REPLACE "^\n?([^ ]+) U" "\\1" name "${entry}")
+  names_in(${module} "-D;--undefined-only" "([^ \t\n@]+) U" needed)
+  foreach(name IN LISTS needed)
     if(name IN_LIST defined)
       list(APPEND kept ${name})
     endif()
