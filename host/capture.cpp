@@ -175,12 +175,14 @@ bool capture_start(const capture_settings& s) {
                            audio.codec, &error))
     return start_failed(error);
 
+  if (!capture_writer_start(&writer, &video, &audio, &output, video_time_base, &error))
+    return start_failed(error);
+
   if (!discards_at_quit) quit_register(discard_at_quit);
   discards_at_quit = true;
   first_tick = last_tick = pc_tick_index();
   video_frames = sound_frames = 0;
   active = true;
-  capture_writer_start(&writer, &video, &audio, &output, video_time_base);
   capture_progress_start(&progress, isatty(STDERR_FILENO));
   pc_set_display_hooks(capture_scanout, nullptr);
   soundkit_set_virtual_sink(capture_sound);

@@ -13,6 +13,7 @@
 #include "host/capture_module.h"
 #include "host/frame_dump.h"
 #include "host/options.h"
+#include "host/process_start.h"
 #include "host/window.h"
 #include "show/show.h"
 
@@ -75,6 +76,7 @@ int run(int argc, char** argv) {
 int main(int argc, char** argv) {
   // Whatever runs out of memory, at start-up or mid-show, ends the program
   // as a failure with one line rather than an uncaught exception.
+  process_start();
   int status = 0;
   try {
     status = run(argc, argv);
