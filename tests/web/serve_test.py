@@ -82,7 +82,7 @@ with tempfile.TemporaryDirectory() as top:
 
         for what, p in [("in use", str(port)), ("0", "0"), ("99999", "99999"), ("65536", "65536"),
                         ("not a number", "80a"), ("empty", "")]:
-            other = serve(page, p)
+            other = serve(page, p, "--stop-after", "5")
             out, err = other.communicate(timeout=10)
             lines = err.splitlines()
             check(other.returncode != 0 and out == "" and len(lines) == 1 and lines[0].startswith("web: "),
