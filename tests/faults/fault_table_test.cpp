@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysinfo.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -182,11 +183,16 @@ void stdout_to_closed_pipe() {
   close(ends[1]);
 }
 
-// A thread's stack is as big as the stack limit: at 1 TiB, more than any
-// machine here can commit, no thread can be created, while the program's
-// own allocations (and, for root too, everything else) go on as before.
+// A thread's stack is as big as the stack limit: at twice the machine's
+// memory and swap, more than the kernel lets one mapping commit, no thread
+// can be created, while the program's own allocations (and, for root too,
+// everything else) go on as before. Not far more: a thread sanitizer wants
+// the libraries mapped where they are when the stack limit is small.
 void no_thread_can_start() {
-  const rlimit r{1UL << 40, 1UL << 40};
+  struct sysinfo machine;
+  if (sysinfo(&machine) != 0) _exit(95);
+  const rlim_t stack = 2 * (rlim_t{machine.totalram} + machine.totalswap) * machine.mem_unit;
+  const rlimit r{stack, stack};
   setrlimit(RLIMIT_STACK, &r);
 }
 
