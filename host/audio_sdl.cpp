@@ -1,14 +1,13 @@
-// The live audio device under the sound kit: SDL's.
+#include "host/audio_sdl.h"
 
 #include <SDL.h>
 
-#include "framework/audio_out.h"
 #include "framework/soundkit_mix.h"
 
 namespace {
 
 SDL_AudioDeviceID device = 0;
-audio_out_render_fn render = nullptr;
+host_audio::render_fn render = nullptr;
 
 void fill(void*, Uint8* stream, int len) {
   render(reinterpret_cast<int16_t*>(stream), len / (2 * static_cast<int>(sizeof(int16_t))));
@@ -26,9 +25,7 @@ SDL_AudioSpec wanted() {
   return s;
 }
 
-}  // namespace
-
-bool audio_out_available() {
+bool device_available() {
   if (!audio_up()) return false;
   // A device that opens is a device that plays.
   SDL_AudioSpec want = wanted(), have;
@@ -38,16 +35,21 @@ bool audio_out_available() {
   return true;
 }
 
-int audio_out_count() { return audio_up() ? SDL_GetNumAudioDevices(0) : 0; }
+int device_count() { return audio_up() ? SDL_GetNumAudioDevices(0) : 0; }
 
-std::string audio_out_name(int index) {
-  const char* name = SDL_GetAudioDeviceName(index, 0);
-  return name ? name : "Audio device";
+std::string device_name(int index) {
+  const char* n = SDL_GetAudioDeviceName(index, 0);
+  return n ? n : "Audio device";
 }
 
-bool audio_out_open(int index, audio_out_render_fn fn) {
+void device_close() {
+  if (device != 0) SDL_CloseAudioDevice(device);
+  device = 0;
+}
+
+bool device_open(int index, host_audio::render_fn fn) {
   if (!audio_up()) return false;
-  audio_out_close();
+  device_close();
   render = fn;
   SDL_AudioSpec want = wanted(), have;
   const char* name = index >= 0 ? SDL_GetAudioDeviceName(index, 0) : nullptr;
@@ -57,7 +59,7 @@ bool audio_out_open(int index, audio_out_render_fn fn) {
   return true;
 }
 
-void audio_out_close() {
-  if (device != 0) SDL_CloseAudioDevice(device);
-  device = 0;
-}
+}  // namespace
+
+const host_audio sdl_audio = {device_available, device_count, device_name, device_open,
+                              device_close};

@@ -141,7 +141,7 @@ bool start_failed(const std::string& why) {
 
 }  // namespace
 
-bool capture_start(const capture_settings& s) {
+bool capture_start(const capture_settings& s, pc_host* host) {
   settings = s;
   const capture_format* format = capture_format_for(s.path);
   if (!format) {
@@ -182,8 +182,7 @@ bool capture_start(const capture_settings& s) {
   active = true;
   capture_writer_start(&writer, &video, &audio, &output, video_time_base);
   capture_progress_start(&progress, isatty(STDERR_FILENO));
-  pc_set_display_hooks(capture_scanout, nullptr);
-  soundkit_set_virtual_sink(capture_sound);
+  *host = {.scanout = capture_scanout, .sound = capture_sound, .finish = capture_finish};
   return true;
 }
 
@@ -210,8 +209,6 @@ void capture_sound(const int16_t* samples, int frames) {
 
 bool capture_finish(bool show_completed) {
   if (!active) return true;
-  pc_set_display_hooks(nullptr, nullptr);
-  soundkit_set_virtual_sink(nullptr);
   if (!show_completed) {
     discard();
     capture_progress_clear(&progress);

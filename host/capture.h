@@ -8,14 +8,15 @@
 
 #include <cstdint>
 
+#include "framework/host.h"
 #include "host/capture_settings.h"
 
-// Opens the file and its encoders and takes the clock's scan-outs and the
-// sound kit's sound. False (after one line on standard error) when the
-// capture cannot start.
-bool capture_start(const capture_settings& s);
-// The clock's scan-out hook and the sound kit's sink while capturing. A
-// stop signal ends the program at the next scan-out, leaving no file.
+// Opens the file and its encoders and fills in *host to take the clock's
+// scan-outs and the sound kit's sound. False (after one line on standard
+// error) when the capture cannot start.
+bool capture_start(const capture_settings& s, pc_host* host);
+// The host's scan-out and sound sink while capturing. A stop signal ends
+// the program at the next scan-out, leaving no file.
 void capture_scanout(uint64_t tick);
 void capture_sound(const int16_t* samples, int frames);
 // After the show: completes the file when the show completed, removes it

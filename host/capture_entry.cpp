@@ -5,4 +5,4 @@
 #include "host/capture_module.h"
 
 extern "C" __attribute__((visibility("default")))
-const capture_module_entry kelvar_capture_entry = {capture_start, capture_finish};
+const capture_module_entry kelvar_capture_entry = {capture_start};

@@ -8,20 +8,19 @@
 
 #include <string>
 
+#include "framework/host.h"
 #include "host/capture_settings.h"
 
 // What the module hands the program, under the C name
 // capture_module_symbol.
 struct capture_module_entry {
-  bool (*start)(const capture_settings& s);
-  bool (*finish)(bool show_completed);
+  bool (*start)(const capture_settings& s, pc_host* host);
 };
 inline constexpr const char capture_module_symbol[] = "kelvar_capture_entry";
 inline constexpr const char capture_module_file[] = "libkelvar_capture.so";
 
 // Loads the module from the program's folder and starts the capture
-// (capture_start in host/capture.h). False after one line on standard
-// error: the module could not be loaded, or the capture could not start.
-bool capture_module_start(const capture_settings& s);
-// capture_finish when a capture was started; true otherwise.
-bool capture_module_finish(bool show_completed);
+// (capture_start in host/capture.h), which fills in *host. False after one
+// line on standard error: the module could not be loaded, or the capture
+// could not start.
+bool capture_module_start(const capture_settings& s, pc_host* host);

@@ -156,7 +156,7 @@ void list_in_flight_at_quit() {
 
 }  // namespace
 
-bool frame_dump_start(const std::string& dir) {
+bool frame_dump_start(const std::string& dir, pc_host* host) {
   dump_dir = dir;
   if (!make_folders(dir)) {
     std::fprintf(stderr, "kelvar: cannot create %s: %s\n", dir.c_str(), std::strerror(errno));
@@ -176,6 +176,7 @@ bool frame_dump_start(const std::string& dir) {
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
   dump_encoders_start(std::clamp(cores - 1, 1, 4));
   quit_register(list_in_flight_at_quit);
+  *host = {.scanout = frame_dump_scanout, .finish = [](bool) { return frame_dump_finish(); }};
   return true;
 }
 

@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <string>
 
-// Creates DIR if needed and starts frames.tsv. False (after a message on
-// standard error) when that fails.
-bool frame_dump_start(const std::string& dir);
-// The clock's scan-out hook while dumping.
+#include "framework/host.h"
+
+// Creates DIR if needed, starts frames.tsv and fills in *host with the
+// dump's scan-out and finish. False (after a message on standard error)
+// when that fails.
+bool frame_dump_start(const std::string& dir, pc_host* host);
+// The host's scan-out while dumping.
 void frame_dump_scanout(uint64_t tick);
 // Closes frames.tsv; false when anything could not be written.
 bool frame_dump_finish();

@@ -1,10 +1,22 @@
-// The module's one exported name: the entry points the program's side
+// The module's one exported name: the entry the program's side
 // (host/sdl_module.cpp) looks up.
 
-#include "framework/audio_out.h"
+#include "host/audio_sdl.h"
 #include "host/sdl_module.h"
 #include "host/window.h"
 
-extern "C" __attribute__((visibility("default"))) const sdl_module_entry kelvar_sdl_entry = {
-    window_open,         window_scanout,  window_events,  window_close,   window_quit_on_escape,
-    audio_out_available, audio_out_count, audio_out_name, audio_out_open, audio_out_close};
+namespace {
+
+bool open(const window_settings& settings, pc_host* host, std::string* why) {
+  if (!window_open(settings.renderer, why)) return false;
+  window_quit_on_escape(settings.quit_on_escape);
+  host->scanout = window_scanout;
+  host->idle = window_events;
+  host->audio = &sdl_audio;
+  host->close = window_close;
+  return true;
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const sdl_module_entry kelvar_sdl_entry = {open};

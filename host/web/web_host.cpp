@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "framework/host.h"
 #include "framework/keyboard.h"
 #include "framework/pcclock.h"
 #include "framework/soundkit.h"
@@ -98,8 +99,7 @@ void web_host_start(const web_options& o, uint64_t ticks_passed) {
   options = o;
   first_tick = ticks_passed;
   pc_clock_start(true, ticks_passed);
-  pc_set_display_hooks(web_scanout, nullptr);
-  soundkit_set_virtual_sink(web_sound);
+  host_plug({.scanout = web_scanout, .sound = web_sound});
   start_ms = emscripten_get_now();
   page_start();
 }
