@@ -10,11 +10,11 @@
 #include "framework/keyboard.h"
 #include "framework/pcclock.h"
 #include "framework/quit.h"
-#include "host/capture_module.h"
-#include "host/frame_dump.h"
-#include "host/headless.h"
-#include "host/options.h"
-#include "host/sdl_module.h"
+#include "host/capture/capture_module.h"
+#include "host/dump/frame_dump.h"
+#include "host/headless/headless.h"
+#include "host/window/sdl_module.h"
+#include "show/options.h"
 #include "show/show.h"
 
 namespace {

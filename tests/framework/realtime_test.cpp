@@ -10,7 +10,7 @@
 #include "framework/pcclock.h"
 #include "framework/soundkit.h"
 #include "framework/vga.h"
-#include "host/audio_sdl.h"
+#include "host/window/audio_sdl.h"
 #include "tests/framework/machine.h"
 #include "tools/music/xm_writer.h"
 

@@ -20,9 +20,9 @@ extern "C" {
 
 #include "framework/host.h"
 #include "framework/pcclock.h"
+#include "framework/scanout.h"
 #include "framework/soundkit_mix.h"
-#include "host/capture_timing.h"
-#include "host/scanout.h"
+#include "host/capture/capture_timing.h"
 #include "show/show.h"
 #include "tests/host/kelvar_child.h"
 #include "tests/host/media_file.h"
