@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "framework/audio_out.h"
+#include "framework/host.h"
 #include "framework/pcclock.h"
 #include "framework/quit.h"
 #include "framework/soundkit_card.h"
@@ -51,7 +51,6 @@ MIDAStimerCallback pre_retrace = nullptr;
 std::atomic<bool> timer_running{false};
 std::thread timer_thread;
 
-soundkit_sink_fn virtual_sink = nullptr;
 std::vector<int16_t> tick_buffer;
 
 // Module files beyond this size are not music for this show.
@@ -84,14 +83,15 @@ uint64_t frames_until(uint64_t tick) {
 
 void virtual_tick(uint64_t tick) {
   if (pre_retrace) pre_retrace();
-  if (!virtual_sink) return;
+  const auto sink = host_plugged().sound;
+  if (!sink) return;
   const int frames = static_cast<int>(frames_until(tick) - frames_until(tick - 1));
   tick_buffer.assign(static_cast<size_t>(frames) * 2, 0);
   {
     std::lock_guard<std::mutex> g(play_lock);
     if (playing) read_music(playing, static_cast<size_t>(frames), tick_buffer.data());
   }
-  virtual_sink(tick_buffer.data(), frames);
+  sink(tick_buffer.data(), frames);
 }
 
 // Real time: the kit's timer fires at every display refresh.
@@ -171,7 +171,8 @@ int MIDASdetectSoundCard() {
     card = {kit_card_kind::virtual_clock, -1};
     return 1;
   }
-  if (!audio_out_available()) {
+  const host_audio* audio = host_plugged().audio;
+  if (!audio || !audio->available()) {
     found_no_output = true;
     return 0;
   }
@@ -199,7 +200,10 @@ int MIDASconfig() {
 int MIDASinit() {
   if (!started || kit_fault_is(kit_fault::init)) return 0;
   if (card.kind == kit_card_kind::unset) card.kind = kit_card_kind::silent;
-  if (card.kind == kit_card_kind::live && !audio_out_open(card.device, render_live)) return 0;
+  if (card.kind == kit_card_kind::live) {
+    const host_audio* audio = host_plugged().audio;
+    if (!audio || !audio->open(card.device, render_live)) return 0;
+  }
   initialised = true;
   // Registered after the host's steps (the device, the window, a capture),
   // so it runs before them.
@@ -290,14 +294,12 @@ int MIDASclose() {
     std::lock_guard<std::mutex> g(play_lock);
     playing = nullptr;
   }
-  if (card.kind == kit_card_kind::live) audio_out_close();
+  if (card.kind == kit_card_kind::live && host_plugged().audio) host_plugged().audio->close();
   initialised = false;
   started = false;
   if (kit_fault_is(kit_fault::close)) return 0;
   return 1;
 }
-
-void soundkit_set_virtual_sink(soundkit_sink_fn sink) { virtual_sink = sink; }
 
 void soundkit_skip_music(uint64_t ticks) {
   std::lock_guard<std::mutex> g(play_lock);

@@ -18,10 +18,11 @@ extern "C" {
 #include <thread>
 #include <vector>
 
+#include "framework/host.h"
 #include "framework/pcclock.h"
+#include "framework/scanout.h"
 #include "framework/soundkit_mix.h"
-#include "host/capture_timing.h"
-#include "host/scanout.h"
+#include "host/capture/capture_timing.h"
 #include "show/show.h"
 #include "tests/host/kelvar_child.h"
 #include "tests/host/media_file.h"
@@ -93,7 +94,7 @@ std::vector<uint64_t> recorded_scanouts() {
   const std::string file = temp_dir() + "/scanouts";
   const program_run r = run_child(data_dir, [&] {
     fresh_machine();
-    pc_set_display_hooks(record_scanout, nullptr);
+    host_plug({.scanout = record_scanout});
     char name[] = "kelvar";
     char* argv[] = {name, nullptr};
     const int status = demo_main(1, argv);
