@@ -42,14 +42,14 @@ TEST(Tune, RegeneratingGivesTheCommittedBytes) {
                               << tune().size();
 }
 
-// One pass of the song is 248 rows of 0.12 s: it outlasts the show by
-// 0.14 s, so the show never hears it start again.
+// One pass of the song is 264 rows of 0.12 s: it outlasts the show by
+// 2 s, so the show never hears it start again.
 TEST(Tune, LoadsCleanlyInBothPlayersAndLastsTheShow) {
   const XmRendering r = xm_render(tune(), 0.0);
   ASSERT_TRUE(r.loaded);
   for (const std::string& line : r.log) ADD_FAILURE() << "libopenmpt: " << line;
   EXPECT_GE(r.channels, 8);
-  EXPECT_NEAR(r.duration_seconds, 29.76, 1e-6);
+  EXPECT_NEAR(r.duration_seconds, 31.68, 1e-6);
 
   const XmpModuleFacts x = xmp_facts(tune());
   ASSERT_EQ(x.load_result, 0);

@@ -14,9 +14,12 @@
 //                                      in long notes, a riser into the drop
 //   drive   bars 11-13 21.12-26.88 s  everything, the lead's hook with echo
 //   fill    half bar   26.88-27.84 s  snare and toms on the dominant
-//   ending  bar 15     27.84-29.76 s  the A minor chord struck once and let
+//   ending  two bars   27.84-31.68 s  the A minor chord struck once and let
 //                                      ring; every voice has died away by
-//                                      29.5 s, so the show ends in silence
+//                                      29.5 s, so the show ends in silence,
+//                                      and a window whose sound runs a little
+//                                      ahead of its pictures still hears
+//                                      silence, not the song starting again
 namespace {
 
 enum Channel : int {
@@ -63,7 +66,7 @@ const std::vector<Bar>& bars() {
       {intro, &Am, 16},   {intro, &Fmaj, 16}, {intro, &Cmaj, 16}, {intro, &Gmaj, 16},
       {intro, &Dm, 16},   {intro, &Emaj, 16}, {build, &Am, 16},   {build, &Fmaj, 16},
       {build, &Cmaj, 16}, {build, &Gmaj, 16}, {build, &Emaj, 16}, {drive, &Am, 16},
-      {drive, &Fmaj, 16}, {drive, &Cmaj, 16}, {fill, &Emaj, 8},   {ending, &Am, 16},
+      {drive, &Fmaj, 16}, {drive, &Cmaj, 16}, {fill, &Emaj, 8},   {ending, &Am, 32},
   };
   return all;
 }
