@@ -13,11 +13,13 @@ extern "C" {
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "framework/pcclock.h"
 #include "framework/quit.h"
 #include "framework/scanout.h"
 #include "framework/soundkit.h"
+#include "framework/soundkit_fade.h"
 #include "framework/vga.h"
 #include "host/capture/capture_audio.h"
 #include "host/capture/capture_format.h"
@@ -57,7 +59,12 @@ bool discards_at_quit = false;
 uint64_t first_tick = 0;
 uint64_t last_tick = 0;
 uint64_t video_frames = 0;  // frames handed to the encoders
-uint64_t sound_frames = 0;  // sound frames handed to the writer
+uint64_t sound_frames = 0;  // sound frames from the show's start, the held ones too
+// The newest frames of the kit's sound, held back from the writer: where
+// the music ends (the capture finishes, or silence takes over) they fade
+// out, so a show cut short ends without a click. Every frame before them
+// is written as the kit rendered it.
+std::vector<int16_t> held_sound;
 
 uint8_t pixels[vga_bytes];
 uint8_t palette[768];
@@ -87,9 +94,18 @@ void stop_if_signalled() {
               quit_signal_name(sig) + "; " + settings.path + " not written");
 }
 
+// The held frames, faded out, go to the writer.
+void fade_held_sound() {
+  const int frames = static_cast<int>(held_sound.size() / 2);
+  soundkit_fade_out(held_sound.data(), frames);
+  if (frames > 0) capture_writer_sound(&writer, held_sound.data(), frames);
+  held_sound.clear();
+}
+
 // Silence up to `frames` sound frames from the capture's start.
 void sound_until(uint64_t frames) {
   if (sound_frames >= frames) return;
+  fade_held_sound();
   capture_writer_sound(&writer, nullptr, static_cast<int>(frames - sound_frames));
   sound_frames = frames;
 }
@@ -179,6 +195,7 @@ bool capture_start(const capture_settings& s, pc_host* host) {
   discards_at_quit = true;
   first_tick = last_tick = pc_tick_index();
   video_frames = sound_frames = 0;
+  held_sound.clear();
   active = true;
   capture_writer_start(&writer, &video, &audio, &output, video_time_base);
   capture_progress_start(&progress, isatty(STDERR_FILENO));
@@ -203,8 +220,13 @@ void capture_scanout(uint64_t tick) {
 }
 
 void capture_sound(const int16_t* samples, int frames) {
-  capture_writer_sound(&writer, samples, frames);
+  held_sound.insert(held_sound.end(), samples, samples + static_cast<ptrdiff_t>(frames) * 2);
   sound_frames += static_cast<uint64_t>(frames);
+  const size_t keep = static_cast<size_t>(soundkit_fade_frames) * 2;
+  if (held_sound.size() <= keep) return;
+  const size_t out = held_sound.size() - keep;
+  capture_writer_sound(&writer, held_sound.data(), static_cast<int>(out / 2));
+  held_sound.erase(held_sound.begin(), held_sound.begin() + static_cast<ptrdiff_t>(out));
 }
 
 bool capture_finish(bool show_completed) {
@@ -216,7 +238,8 @@ bool capture_finish(bool show_completed) {
                  settings.path.c_str());
     return false;
   }
-  // The sound lasts as long as the pictures.
+  // The sound lasts as long as the pictures; the music's end fades out.
+  fade_held_sound();
   sound_until(settings.fps
                   ? capture_sound_frames_for_video(video_frames, settings.fps)
                   : capture_sound_frames_until(last_tick) - capture_sound_frames_until(first_tick));
