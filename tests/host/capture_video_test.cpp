@@ -143,9 +143,19 @@ TEST(CaptureVideo, TheNumberOfEncodersDoesNotChangeABit) {
   std::string one_extradata, many_extradata;
   const std::vector<packet_copy> one = encode(config(".mkv", 1), frames, &one_extradata);
   const std::vector<packet_copy> many = encode(config(".mkv", 4), frames, &many_extradata);
+  // A budget for one encoder: the four workers become its slice threads.
+  capture_video_config sliced_config = config(".mkv", 4);
+  sliced_config.memory_budget = 320 * 200 * 148;
+  std::string sliced_extradata;
+  const std::vector<packet_copy> sliced = encode(sliced_config, frames, &sliced_extradata);
   EXPECT_EQ(one_extradata, many_extradata);
+  EXPECT_EQ(one_extradata, sliced_extradata);
   ASSERT_EQ(one.size(), many.size());
-  for (size_t i = 0; i < one.size(); ++i) EXPECT_TRUE(one[i].bytes == many[i].bytes) << i;
+  ASSERT_EQ(one.size(), sliced.size());
+  for (size_t i = 0; i < one.size(); ++i) {
+    EXPECT_TRUE(one[i].bytes == many[i].bytes) << i;
+    EXPECT_TRUE(one[i].bytes == sliced[i].bytes) << i;
+  }
 }
 
 TEST(CaptureVideo, LargeFramesGetAsManyEncodersAsTheMemoryBudgetHolds) {
