@@ -5,9 +5,14 @@
 #include <cstdint>
 #include <string>
 
-// Creates DIR if needed and starts frames.tsv. False (after a message on
-// standard error) when that fails.
-bool frame_dump_start(const std::string& dir);
+// The digits of a frame's name: a show's refreshes fit in five; a looping
+// show's keep counting, so its names are wide enough for years of them.
+constexpr int frame_dump_digits = 5;
+constexpr int frame_dump_loop_digits = 10;
+
+// Creates DIR if needed and starts frames.tsv; every frame's name gets
+// digits digits. False (after a message on standard error) when that fails.
+bool frame_dump_start(const std::string& dir, int digits);
 // The clock's scan-out hook while dumping.
 void frame_dump_scanout(uint64_t tick);
 // Closes frames.tsv; false when anything could not be written.

@@ -52,7 +52,8 @@ int run(int argc, char** argv) {
   if (!o.capture.path.empty()) {
     if (!capture_module_start(o.capture)) return 0;
   } else if (!o.dump_dir.empty()) {
-    if (!frame_dump_start(o.dump_dir)) return 0;
+    if (!frame_dump_start(o.dump_dir, o.loop ? frame_dump_loop_digits : frame_dump_digits))
+      return 0;
     pc_set_display_hooks(frame_dump_scanout, nullptr);
   } else if (!headless) {
     window_quit_on_escape(o.loop);

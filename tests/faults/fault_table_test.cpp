@@ -80,8 +80,14 @@ std::set<std::string> names_in(const std::string& dir) {
   return names;
 }
 
+// What a run in a folder without the music says first.
+const std::string no_music_line =
+    "kelvar: cannot read the music module SCEESIK.XM; the show runs without music\n";
+
+// Five digits or more (a looping dump's are wider), then ".png".
 bool is_frame_name(const std::string& n) {
-  return n.size() == 9 && n.find_first_not_of("0123456789") == 5 && n.substr(5) == ".png";
+  const size_t digits = n.find_first_not_of("0123456789");
+  return digits >= 5 && digits != std::string::npos && n.substr(digits) == ".png";
 }
 
 // frames.tsv names exactly the numbered PNGs in dir, each a whole PNG (it
@@ -442,6 +448,59 @@ const fault_case cases[] = {
      0,
      24,
      {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=@/sound.raw"}},
+
+    // The dump's and the capture's own files: created new, never through
+    // anything planted at their names; nothing stale of theirs left.
+    {"dump with a link planted at a frame's temporary name while it runs",
+     [](const std::string& dir) { std::ofstream(dir + "/keep.txt") << "the person's"; },
+     {"--dump-frames", "d"},
+     0,
+     "",
+     [](const child_process&, const std::string& dir) {
+       wait_for_lines(dir + "/d/frames.tsv", 20);
+       symlink("../keep.txt", (dir + "/d/.02000.png.part").c_str());
+     },
+     [](const std::string& dir, const program_run& r) {
+       EXPECT_EQ(r.err, no_music_line + "kelvar: cannot write d/02000.png: File exists\n");
+       EXPECT_EQ(read_file(dir + "/keep.txt"), "the person's");
+       EXPECT_TRUE(std::filesystem::is_symlink(dir + "/d/.02000.png.part"));
+       EXPECT_FALSE(std::filesystem::exists(dir + "/d/02000.png"));
+     }},
+    {"dump into a folder holding a killed dump's temporaries and wider frames",
+     [](const std::string& dir) {
+       std::ofstream(dir + "/keep.txt") << "the person's";
+       mkdir((dir + "/d").c_str(), 0755);
+       for (const char* f : {".00001.png.part", "123456.png", "0000001477.png", "1234.png"})
+         std::ofstream(dir + "/d/" + f) << "earlier";
+       symlink("../keep.txt", (dir + "/d/.01477.png.part").c_str());
+     },
+     {"--dump-frames", "d", "--part", "tunnel", "--key-at", "1500"},
+     1,
+     "",
+     nullptr,
+     [](const std::string& dir, const program_run& r) {
+       EXPECT_EQ(r.err, no_music_line);
+       EXPECT_EQ(expect_consistent_dump(dir + "/d"), 24u);
+       EXPECT_EQ(read_file(dir + "/keep.txt"), "the person's");
+       const std::set<std::string> names = names_in(dir + "/d");
+       EXPECT_TRUE(names.count("1234.png"));
+       for (const char* gone :
+            {".00001.png.part", ".01477.png.part", "123456.png", "0000001477.png"})
+         EXPECT_FALSE(names.count(gone)) << gone;
+     }},
+    {"looping dump names its frames with room to count for years",
+     [](const std::string&) {},
+     {"--dump-frames", "d", "--loop"},
+     0,
+     "",
+     [](const child_process& c, const std::string& dir) { stop_with(c.pid, dir, SIGTERM); },
+     [](const std::string& dir, const program_run& r) {
+       EXPECT_NE(r.err.find("kelvar: stopped by SIGTERM; the dump stopped after "),
+                 std::string::npos)
+           << r.err;
+       EXPECT_GT(expect_consistent_dump(dir + "/d"), 0u);
+       EXPECT_TRUE(names_in(dir + "/d").count("0000000001.png"));
+     }},
 };
 
 // gtest names a case by its name, not its bytes.
