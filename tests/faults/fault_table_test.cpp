@@ -111,6 +111,14 @@ size_t expect_consistent_dump(const std::string& dir) {
   return listed.size();
 }
 
+// Waits (for a bounded while) until a capture holds its lock, an abstract
+// socket of the machine's.
+void wait_for_capture_lock() {
+  for (int i = 0;
+       i < 3000 && read_file("/proc/net/unix").find("@kelvar-capture:") == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 // Waits (for a bounded while) until the process catches sig.
 void wait_for_handler(pid_t pid, int sig) {
   const std::string status = "/proc/" + std::to_string(pid) + "/status";
@@ -501,6 +509,45 @@ const fault_case cases[] = {
        EXPECT_GT(expect_consistent_dump(dir + "/d"), 0u);
        EXPECT_TRUE(names_in(dir + "/d").count("0000000001.png"));
      }},
+    {"capture to a name of 250 bytes",
+     [](const std::string&) {},
+     {"--capture", std::string(246, 'v') + ".mkv", "--capture-size", "native", "--part", "tunnel",
+      "--key-at", "1500"},
+     1,
+     "",
+     nullptr,
+     [](const std::string& dir, const program_run& r) {
+       EXPECT_EQ(lines_of(r.err).size(), 2u) << r.err;  // the music's line, and the closing one
+       EXPECT_EQ(names_in(dir), (std::set<std::string>{std::string(246, 'v') + ".mkv"}));
+     }},
+    {"capture killed with SIGKILL",
+     [](const std::string&) {},
+     {"--capture", "v.mkv", "--capture-size", "native"},
+     -1,
+     "",
+     [](const child_process& c, const std::string&) {
+       wait_for_capture_lock();
+       std::this_thread::sleep_for(std::chrono::milliseconds(300));
+       kill(c.pid, SIGKILL);
+     },
+     [](const std::string& dir, const program_run&) { EXPECT_TRUE(names_in(dir).empty()); }},
+    {"two captures to one file",
+     [](const std::string&) {},
+     {"--capture", "v.mkv"},
+     0,
+     "kelvar: capture stopped by SIGTERM; v.mkv not written",
+     [](const child_process& c, const std::string& dir) {
+       wait_for_capture_lock();
+       const program_run second = run_kelvar({"--capture", "v.mkv", "--capture-size", "native",
+                                              "--part", "tunnel", "--key-at", "1500"},
+                                             dir);
+       kill(c.pid, SIGTERM);
+       EXPECT_EQ(second.status, 0) << second.err;
+       EXPECT_EQ(second.err,
+                 "kelvar: v.mkv is being written by another kelvar; not capturing "
+                 "there\n");
+     },
+     [](const std::string& dir, const program_run&) { EXPECT_TRUE(names_in(dir).empty()); }},
 };
 
 // gtest names a case by its name, not its bytes.
