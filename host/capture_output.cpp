@@ -5,6 +5,9 @@ extern "C" {
 #include <libavutil/error.h>
 }
 
+#include "framework/pcclock.h"
+#include "host/capture_chapters.h"
+
 namespace {
 
 std::string av_error_text(int code) {
@@ -45,7 +48,11 @@ bool capture_output_open(capture_output* o, const capture_format& f, const std::
   o->format->max_interleave_delta = 0;
   o->video = add_stream(o->format, video);
   o->audio = add_stream(o->format, audio);
-  if (!o->video || !o->audio) {
+  // The capture starts at the clock's reading now.
+  const bool fps = video->time_base.num == 1;
+  if (!o->video || !o->audio ||
+      !capture_chapters_add(o->format, pc_tick_index(), fps ? video->time_base.den : 0,
+                            video->time_base)) {
     *error = "out of memory";
     capture_output_close(o);
     return false;

@@ -8,9 +8,12 @@
 #include <cstdint>
 #include <string>
 
+#include "host/show_part.h"
+
 // The whole show in refreshes: the picture part's retrace waits, the torus
 // part's frames and the tunnel's.
-inline constexpr uint64_t show_length_refreshes = 806 + 670 + 600;
+inline constexpr uint64_t show_length_refreshes =
+    picture_part_refreshes + torus_part_refreshes + tunnel_part_refreshes;
 
 struct capture_progress {
   bool on_terminal = false;

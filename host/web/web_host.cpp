@@ -6,6 +6,7 @@
 
 #include "framework/keyboard.h"
 #include "framework/pcclock.h"
+#include "framework/quit.h"
 #include "framework/soundkit.h"
 #include "framework/soundkit_mix.h"
 #include "framework/vga.h"
@@ -17,7 +18,12 @@ namespace {
 
 web_options options;
 uint64_t first_tick = 0;
+// The page's clock at the start of the first refresh: when the show first
+// waits for the display, once its set-up (the music's load, a part's seek)
+// is done, so that the first refresh's picture and music reach the page a
+// whole lead ahead of their time however long the set-up took.
 double start_ms = 0.0;
+bool started = false;
 uint8_t pixels[vga_bytes];
 uint8_t palette[768];
 
@@ -37,6 +43,11 @@ uint64_t frames_until(uint64_t ticks) {
 }
 
 void pace(uint64_t tick) {
+  if (!started) {
+    started = true;
+    start_ms = emscripten_get_now();
+    page_start();
+  }
   if (options.fast) {
     if (tick % fast_ticks_per_turn == 0) emscripten_sleep(0);
     return;
@@ -56,6 +67,8 @@ void web_scanout(uint64_t tick) {
   page_show_frame(pixels, palette, tick - 1 - first_tick);
   if (options.trace) page_trace(show_trace_frame(tick).c_str());
   while (page_holds(tick)) emscripten_sleep(20);
+  // Escape on the page ends the program as closing the window does.
+  if (page_stop_wanted()) quit(0, "");
   while (const int key = page_take_key()) key_press(key);
   if (options.trace) show_trace_work_end();
 }
@@ -100,8 +113,6 @@ void web_host_start(const web_options& o, uint64_t ticks_passed) {
   pc_clock_start(true, ticks_passed);
   pc_set_display_hooks(web_scanout, nullptr);
   soundkit_set_virtual_sink(web_sound);
-  start_ms = emscripten_get_now();
-  page_start();
 }
 
 void web_host_finish() {

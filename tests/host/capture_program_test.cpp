@@ -266,7 +266,8 @@ TEST(CaptureProgram, EachFormatCarriesItsStreamsAtTheirRateSizeAndLength) {
     ASSERT_EQ(r.status, 1) << r.err;
     const media_file m = read_media(dir + "/" + c.file);
     ASSERT_EQ(m.error, "");
-    ASSERT_EQ(m.streams.size(), 2u);
+    // A picture, a sound, and in MP4 the chapters' track.
+    ASSERT_EQ(m.streams.size(), std::string(c.file).ends_with(".mp4") ? 3u : 2u);
     const media_stream* v = m.find("video");
     const media_stream* a = m.find("audio");
     ASSERT_TRUE(v && a);
