@@ -111,12 +111,18 @@ size_t expect_consistent_dump(const std::string& dir) {
   return listed.size();
 }
 
-// Waits (for a bounded while) until a capture holds its lock, an abstract
-// socket of the machine's.
-void wait_for_capture_lock() {
-  for (int i = 0;
-       i < 3000 && read_file("/proc/net/unix").find("@kelvar-capture:") == std::string::npos; ++i)
+// Waits (for a bounded while) until the process has a file in dir open:
+// a capture's file being written, named or not.
+void wait_for_file_in(pid_t pid, const std::string& dir) {
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+  for (int i = 0; i < 3000; ++i) {
+    std::error_code e;
+    for (const auto& fd : std::filesystem::directory_iterator(fds, e)) {
+      const std::string target = std::filesystem::read_symlink(fd.path(), e).string();
+      if (target.rfind(dir + "/", 0) == 0) return;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 // Waits (for a bounded while) until the process catches sig.
@@ -525,8 +531,8 @@ const fault_case cases[] = {
      {"--capture", "v.mkv", "--capture-size", "native"},
      -1,
      "",
-     [](const child_process& c, const std::string&) {
-       wait_for_capture_lock();
+     [](const child_process& c, const std::string& dir) {
+       wait_for_file_in(c.pid, dir);
        std::this_thread::sleep_for(std::chrono::milliseconds(300));
        kill(c.pid, SIGKILL);
      },
@@ -537,7 +543,7 @@ const fault_case cases[] = {
      0,
      "kelvar: capture stopped by SIGTERM; v.mkv not written",
      [](const child_process& c, const std::string& dir) {
-       wait_for_capture_lock();
+       wait_for_file_in(c.pid, dir);
        const program_run second = run_kelvar({"--capture", "v.mkv", "--capture-size", "native",
                                               "--part", "tunnel", "--key-at", "1500"},
                                              dir);
