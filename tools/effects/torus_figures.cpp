@@ -10,8 +10,8 @@ namespace effects {
 
 namespace {
 
-// A frame of the small torus flying in front of the big one, which still
-// turns: both objects' faces in one depth order.
+// The big torus turned so that the far inside of its ring shows through
+// the hole: far faces drawn first, then painted over by nearer ones.
 constexpr std::uint32_t shown_frame = 80;
 constexpr int gap = 6;
 // The four ramps, one row each, five pixels an entry: as wide as the frame.
