@@ -53,10 +53,11 @@ figure order_figure() {
   indexed_picture out(vga_width, vga_height + gap + ramp_height, 0, order_colours());
   for (std::uint32_t i = 0; i < numpolys; ++i) {
     const auto index = static_cast<std::uint8_t>(1 + i * 254 / std::max(numpolys - 1, 1u));
-    point_3d* const* p = faces[i]->vertices_project;
-    line(out, *p[0], *p[1], index);
-    line(out, *p[1], *p[2], index);
-    line(out, *p[2], *p[0], index);
+    // The records are byte-packed: their pointers are read through the
+    // face, never through a pointer to the unaligned array.
+    const face_3d& f = *faces[i];
+    for (int k = 0; k < 3; ++k)
+      line(out, *f.vertices_project[k], *f.vertices_project[(k + 1) % 3], index);
   }
   out.strip(1, 255, 1, ramp_height, (vga_width - 255) / 2, vga_height + gap);
   return {"torus_order.png", std::move(out)};
