@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/host.h"
 #include "framework/pcclock.h"
-#include "host/scanout.h"
+#include "framework/scanout.h"
 #include "show/show.h"
 #include "tests/framework/machine.h"
 #include "tests/support/flash_check.h"
@@ -102,7 +103,7 @@ std::vector<flash_change> show_changes() {
   const std::string file = temp_dir() + "/flash_changes";
   const program_run r = run_child(data_dir, [&] {
     fresh_machine();
-    pc_set_display_hooks(record_change, nullptr);
+    host_plug({.scanout = record_change});
     char name[] = "kelvar";
     char* argv[] = {name, nullptr};
     const int status = demo_main(1, argv);

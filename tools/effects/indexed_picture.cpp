@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/png_write.h"
+#include "host/dump/png_write.h"
 
 namespace effects {
 
