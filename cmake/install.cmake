@@ -22,7 +22,7 @@ set(KELVAR_SCREENSHOT "${KELVAR_HOMEPAGE}show.png" CACHE STRING
   "The address of the screenshot the AppStream file names (docs/show.png, published)")
 set(KELVAR_APPSTREAM_ID "org.example.kelvar" CACHE STRING
   "The AppStream component's reverse-DNS name, from the home page's domain")
-set(kelvar_summary "a 1990s PC demo: a fire-lit logo, shaded tori and a textured tunnel")
+set(kelvar_summary "1990s PC demo re-created: a fire-lit logo, shaded tori and a tunnel")
 set(kelvar_libdir lib/kelvar)
 set(kelvar_datadir share/kelvar)
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
