@@ -233,16 +233,14 @@ try {
   server.close();
 }
 
-// The manifest, as the browser reads it, and the page played once the
-// server is gone: a context of its own, so the first visit is a first.
+// The manifest, as the browser reads it, and whether the browser would
+// install the page (in the usual profile: nothing installs from a private
+// one); then, in a fresh profile, the page visited once and played with
+// the server gone.
 async function check_installable_offline() {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport({ width: 1280, height: 800 });
-  const errors = [];
-  page.on('pageerror', e => errors.push(String(e)));
-  await page.goto(base);
-  const cdp = await page.createCDPSession();
+  const app = await browser.newPage();
+  await app.goto(base);
+  const cdp = await app.createCDPSession();
   const { url, errors: parse_errors, data } = await cdp.send('Page.getAppManifest');
   const manifest = JSON.parse(data || 'null') || {};
   const icons = (manifest.icons || []).map(i => `${i.src} ${i.sizes} ${i.type}`).sort();
@@ -253,11 +251,20 @@ async function check_installable_offline() {
         `the manifest parses with every field (${JSON.stringify(parse_errors)}, ${icons.join('; ')})`);
   for (const icon of ['kelvar.png', 'kelvar.svg'])
     check(await status_of('/' + icon) === 200, `the manifest's ${icon} is served`);
-  // The worker keeps the files when it installs; it is ready once it has.
-  await page.evaluate(() => navigator.serviceWorker.ready);
+  await app.evaluate(() => navigator.serviceWorker.ready);
   const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
   check(installabilityErrors.length === 0,
         `the browser can install the page (${JSON.stringify(installabilityErrors)})`);
+  await app.close();
+
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1280, height: 800 });
+  const errors = [];
+  page.on('pageerror', e => errors.push(String(e)));
+  await page.goto(base);
+  // The worker keeps the files when it installs; it is ready once it has.
+  await page.evaluate(() => navigator.serviceWorker.ready);
 
   server.closeAllConnections();
   await new Promise(ok => server.close(ok));
