@@ -2,15 +2,16 @@
 
 #include <emscripten.h>
 
-#include <cstring>
+#include <string>
 
+#include "framework/host.h"
 #include "framework/keyboard.h"
 #include "framework/pcclock.h"
 #include "framework/quit.h"
+#include "framework/scanout.h"
 #include "framework/soundkit.h"
 #include "framework/soundkit_mix.h"
 #include "framework/vga.h"
-#include "host/scanout.h"
 #include "host/web/page.h"
 #include "host/web/show_trace.h"
 
@@ -81,38 +82,11 @@ void web_sound(const int16_t* samples, int frames) {
 
 }  // namespace
 
-web_options web_parse_options(int argc, char** argv) {
-  web_options o;
-  for (int i = 1; i < argc; ++i) {
-    const char* a = argv[i];
-    if (std::strcmp(a, "--fast") == 0) {
-      o.fast = true;
-    } else if (std::strcmp(a, "--trace") == 0) {
-      o.trace = true;
-    } else if (std::strcmp(a, "--part") == 0 && i + 1 < argc) {
-      const char* p = argv[++i];
-      if (std::strcmp(p, "pictures") == 0) {
-        o.first_part = show_part::pictures;
-      } else if (std::strcmp(p, "torus") == 0) {
-        o.first_part = show_part::torus;
-      } else if (std::strcmp(p, "tunnel") == 0) {
-        o.first_part = show_part::tunnel;
-      } else {
-        o.error = std::string("unknown part ") + p;
-      }
-    } else {
-      o.error = std::string("unknown option ") + a;
-    }
-  }
-  return o;
-}
-
 void web_host_start(const web_options& o, uint64_t ticks_passed) {
   options = o;
   first_tick = ticks_passed;
   pc_clock_start(true, ticks_passed);
-  pc_set_display_hooks(web_scanout, nullptr);
-  soundkit_set_virtual_sink(web_sound);
+  host_plug({.scanout = web_scanout, .sound = web_sound});
 }
 
 void web_host_finish() {
