@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/vga.h"
-#include "host/screenshot.h"
+#include "host/window/screenshot.h"
 #include "tests/framework/machine.h"
 
 namespace {
