@@ -6,5 +6,5 @@
 #include "host/window.h"
 
 extern "C" __attribute__((visibility("default"))) const sdl_module_entry kelvar_sdl_entry = {
-    window_open,         window_scanout,  window_events,  window_close,   window_quit_on_escape,
-    audio_out_available, audio_out_count, audio_out_name, audio_out_open, audio_out_close};
+    window_open,     window_scanout, window_events,  window_close,   audio_out_available,
+    audio_out_count, audio_out_name, audio_out_open, audio_out_close};

@@ -25,12 +25,13 @@ const sdl_module_entry* module() {
 
 }  // namespace
 
-bool window_open(renderer_choice choice, std::string* why) {
+bool window_open(renderer_choice choice, const window_shape& shape,
+                 const std::string& screenshot_dir, std::string* why) {
   if (!module()) {
     *why = load_error;
     return false;
   }
-  return entry->window_open(choice, why);
+  return entry->window_open(choice, shape, screenshot_dir, why);
 }
 
 void window_scanout(uint64_t tick) {
@@ -43,10 +44,6 @@ void window_events() {
 
 void window_close() {
   if (entry) entry->window_close();
-}
-
-void window_quit_on_escape(bool on) {
-  if (entry) entry->window_quit_on_escape(on);
 }
 
 bool audio_out_available() { return module() && entry->audio_out_available(); }

@@ -14,14 +14,15 @@
 
 #include "framework/audio_out.h"
 #include "host/renderer_choice.h"
+#include "host/window_shape.h"
 
 // What the module hands the program, under the C name sdl_module_symbol.
 struct sdl_module_entry {
-  bool (*window_open)(renderer_choice choice, std::string* why);
+  bool (*window_open)(renderer_choice choice, const window_shape& shape,
+                      const std::string& screenshot_dir, std::string* why);
   void (*window_scanout)(uint64_t tick);
   void (*window_events)();
   void (*window_close)();
-  void (*window_quit_on_escape)(bool on);
   bool (*audio_out_available)();
   int (*audio_out_count)();
   std::string (*audio_out_name)(int index);

@@ -31,13 +31,19 @@ int run(int argc, char** argv) {
     std::fputs(host_usage, stdout);
     return 1;
   }
+  if (o.version) {
+    std::puts("kelvar " KELVAR_VERSION);
+    return 1;
+  }
 
   quit_on_signals();
   bool headless = o.headless;
   if (!headless) {
     std::string why;
-    if (!window_open(o.renderer, &why)) {
-      std::fprintf(stderr, "kelvar: no display could be opened (%s); playing headless\n",
+    if (!window_open(o.renderer, o.window, o.screenshot_dir, &why)) {
+      std::fprintf(stderr,
+                   "kelvar: no display could be opened (%s); playing headless "
+                   "(--capture FILE.mp4 makes a video of the show instead)\n",
                    why.c_str());
       headless = true;
     }
@@ -55,7 +61,6 @@ int run(int argc, char** argv) {
     if (!frame_dump_start(o.dump_dir)) return 0;
     pc_set_display_hooks(frame_dump_scanout, nullptr);
   } else if (!headless) {
-    window_quit_on_escape(o.loop);
     pc_set_display_hooks(window_scanout, window_events);
   } else {
     pc_set_display_hooks(headless_scanout, nullptr);
@@ -73,6 +78,8 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A line at a time, also into a pipe or a file: a log shows the banner
+  // as the show starts, not when it ends.
   // Whatever runs out of memory, at start-up or mid-show, ends the program
   // as a failure with one line rather than an uncaught exception.
   int status = 0;
