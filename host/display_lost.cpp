@@ -36,6 +36,7 @@ void display_lost_watch() {
   // ones its connection uses. SDL puts in its own protocol error handler
   // when its video starts; this one replaces it.
   XSetIOErrorHandler(on_io_error);
+  XSetErrorHandler(on_protocol_error);
 }
 
 bool display_lost() { return lost; }

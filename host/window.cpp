@@ -250,7 +250,10 @@ bool window_open(renderer_choice choice, const window_shape& shape, const std::s
   // Stop signals go through the program's own flag, as in every mode.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   int started;
-  { started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
+  {
+    const stderr_muted quiet;
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
   if (started != 0) {
     *why = no_window_system();
     return false;
@@ -268,7 +271,7 @@ bool window_open(renderer_choice choice, const window_shape& shape, const std::s
   if (driver && std::strcmp(driver, "x11") == 0) display_lost_watch();
   pixel_rect size = {0, 0, shape.width, shape.height};
   SDL_Rect usable;
-  if (size.w == -1)
+  if (size.w == 0)
     size = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? window_size_for(usable.w, usable.h)
                                                        : window_size_for(0, 0);
   window = SDL_CreateWindow("Kelvar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
@@ -288,6 +291,7 @@ bool window_open(renderer_choice choice, const window_shape& shape, const std::s
     return false;
   }
   SDL_SetWindowMinimumSize(window, vga_width, vga_height * 6 / 5);
+  window_manager = x11_has_window_manager(window);
   set_fullscreen(shape.fullscreen);
   pointer_moved_at = SDL_GetTicks();
   show_pointer_as_due();
@@ -322,6 +326,8 @@ void window_events() {
             (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
         if (k == SDLK_F11 || alt_enter) {
           if (!e.key.repeat) set_fullscreen(!fullscreen);
+        } else if (k == SDLK_ESCAPE) {
+          quit_now("Escape");
         } else if (k == SDLK_c && (e.key.keysym.mod & KMOD_CTRL)) {
           quit_now("Ctrl-C");
         } else if (k == SDLK_F12) {

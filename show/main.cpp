@@ -80,6 +80,7 @@ int run(int argc, char** argv) {
 int main(int argc, char** argv) {
   // A line at a time, also into a pipe or a file: a log shows the banner
   // as the show starts, not when it ends.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   // Whatever runs out of memory, at start-up or mid-show, ends the program
   // as a failure with one line rather than an uncaught exception.
   int status = 0;

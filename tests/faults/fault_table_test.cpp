@@ -552,9 +552,23 @@ const fault_case cases[] = {
     window_place_case("a window at its chosen size", {}, {0, 0, 640, 480}),
     window_place_case("--fullscreen on a bare X server", {"--fullscreen"}, {0, 0, 800, 600}),
     window_place_case("--window 800x480", {"--window=800x480"}, {0, 60, 800, 480}),
-    // The whole window path under the sanitizers, with the renderer SDL
-    // picks by itself (Mesa's OpenGL under Xvfb), not only its software one.
-    {"whole show in a window with the default renderer",
+    // Under the sanitizers as a person runs the program, without the
+    // suite's suppression file (a name alone: putenv takes it out): the
+    // tori kept by design, and the window with the renderer SDL picks by
+    // itself (Mesa's OpenGL under Xvfb, unloaded before the leak check),
+    // not only its software one.
+    {"the torus part without the suite's leak suppressions",
+     copy_all_data,
+     {"--headless", "--part", "torus", "--key-at", "900"},
+     1,
+     "",
+     nullptr,
+     [](const std::string&, const program_run& r) { EXPECT_EQ(r.err, ""); },
+     0,
+     0,
+     0,
+     {"LSAN_OPTIONS"}},
+    {"a window with the default renderer, without the suite's leak suppressions",
      copy_all_data,
      {"--part", "tunnel"},
      1,
@@ -564,7 +578,7 @@ const fault_case cases[] = {
      0,
      0,
      24,
-     {"SDL_RENDER_DRIVER"}},
+     {"SDL_RENDER_DRIVER", "LSAN_OPTIONS"}},
 };
 
 // gtest names a case by its name, not its bytes.
