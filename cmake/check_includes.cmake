@@ -2,14 +2,17 @@
 # build as `cmake -P` (see kelvar_library in kelvar.cmake):
 #
 #   cmake -DROOT=<tree> -DFOLDER=<folder> -DMAY_USE=<a,b,...> -DSDL=ON|OFF
-#         [-DSTAMP=<file>] -P check_includes.cmake
+#         [-DFILES=<a.cpp,...>] [-DEXCLUDE=<a.cpp,...>] [-DSTAMP=<file>]
+#         -P check_includes.cmake
 #
-# Every quoted include in ROOT/FOLDER is written from the tree's root, so
-# its first path component names the folder it comes from: it must be
-# FOLDER itself or one of MAY_USE (the folders FOLDER uses, directly or
-# through others). SDL's headers are allowed only where SDL is ON. Every
-# offending line is reported as file:line, then the check fails; when all
-# is well it touches STAMP, which the build keeps as its output.
+# Every quoted include in ROOT/FOLDER (its own files, not its subfolders',
+# which are folders of their own, such as host/window) is written from the
+# tree's root, so its path without the file name names the folder it comes
+# from: it must be FOLDER itself or one of MAY_USE (the folders FOLDER uses,
+# directly or through others). FILES checks only those files of FOLDER,
+# EXCLUDE all but those. SDL's headers are allowed only where SDL is ON.
+# Every offending line is reported as file:line, then the check fails; when
+# all is well it touches STAMP, which the build keeps as its output.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -27,8 +30,18 @@ else()
   set(allowed "it may include only ${FOLDER}/")
 endif()
 
-file(GLOB_RECURSE files RELATIVE "${ROOT}"
-  "${ROOT}/${FOLDER}/*.cpp" "${ROOT}/${FOLDER}/*.h" "${ROOT}/${FOLDER}/*.hpp")
+if(DEFINED FILES)
+  string(REPLACE "," ";" files "${FILES}")
+  list(TRANSFORM files PREPEND "${FOLDER}/")
+else()
+  file(GLOB files RELATIVE "${ROOT}"
+    "${ROOT}/${FOLDER}/*.cpp" "${ROOT}/${FOLDER}/*.h" "${ROOT}/${FOLDER}/*.hpp")
+endif()
+if(DEFINED EXCLUDE)
+  string(REPLACE "," ";" excluded "${EXCLUDE}")
+  list(TRANSFORM excluded PREPEND "${FOLDER}/")
+  list(REMOVE_ITEM files ${excluded})
+endif()
 list(SORT files)
 
 set(faults "")
@@ -46,7 +59,7 @@ foreach(file IN LISTS files)
     math(EXPR number "${number} + 1")
     if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\"")
       set(header "${CMAKE_MATCH_1}")
-      if(NOT header MATCHES "^([^/]+)/")
+      if(NOT header MATCHES "^(.+)/[^/]+$")
         set(fix "")
         if(EXISTS "${ROOT}/${FOLDER}/${header}")
           set(fix ": \"${FOLDER}/${header}\"")
@@ -59,7 +72,7 @@ foreach(file IN LISTS files)
         list(APPEND faults "${file}:${number}: #include \"${header}\": ${FOLDER}/ may not use ${from}/ (${allowed})")
       endif()
     elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<(SDL[^>]*)>" AND NOT SDL)
-      list(APPEND faults "${file}:${number}: #include <${CMAKE_MATCH_1}>: ${FOLDER}/ may not include SDL's headers (only host/ and what uses it link SDL)")
+      list(APPEND faults "${file}:${number}: #include <${CMAKE_MATCH_1}>: ${FOLDER}/ may not include SDL's headers (only host/window/ and what uses it link SDL)")
     endif()
   endforeach()
 endforeach()

@@ -1,5 +1,6 @@
 #include "framework/pcclock.h"
 
+#include "framework/host.h"
 #include "framework/keyboard.h"
 
 #include <time.h>
@@ -16,8 +17,6 @@ uint64_t vnow = 0;
 uint64_t vtick = 0;
 
 pc_tick_fn virtual_tick_hook = nullptr;
-pc_scanout_fn scanout_hook = nullptr;
-pc_idle_fn idle_hook = nullptr;
 uint64_t last_scanout = 0;
 
 uint64_t ns_to_dots(uint64_t ns) { return ns * (pc_dot_clock_hz / 1000) / 1000000; }
@@ -28,7 +27,7 @@ uint64_t dots_to_ns(uint64_t dots) {
 void run_virtual_tick() {
   ++vtick;
   vnow = vtick * pc_dots_per_refresh;
-  if (scanout_hook) scanout_hook(vtick);
+  if (const auto scanout = host_plugged().scanout) scanout(vtick);
   key_tick(vtick);
   if (virtual_tick_hook) virtual_tick_hook(vtick);
 }
@@ -40,8 +39,9 @@ void pc_service() {
   const uint64_t tick = pc_tick_index();
   if (tick == last_scanout) return;
   last_scanout = tick;
-  if (scanout_hook) scanout_hook(tick);
-  if (idle_hook) idle_hook();
+  const pc_host& host = host_plugged();
+  if (host.scanout) host.scanout(tick);
+  if (host.idle) host.idle();
 }
 
 void pc_clock_start(bool virtual_time, uint64_t ticks_passed) {
@@ -101,8 +101,3 @@ void pc_wait_change(const std::atomic<uint32_t>& v, uint32_t old) {
 }
 
 void pc_set_virtual_tick_hook(pc_tick_fn fn) { virtual_tick_hook = fn; }
-
-void pc_set_display_hooks(pc_scanout_fn scanout, pc_idle_fn idle) {
-  scanout_hook = scanout;
-  idle_hook = idle;
-}

@@ -46,15 +46,9 @@ void pc_wait_change(const std::atomic<uint32_t>& v, uint32_t old);
 using pc_tick_fn = void (*)(uint64_t tick);
 void pc_set_virtual_tick_hook(pc_tick_fn fn);
 
-// The host's view of the display: called with each scan-out (virtual time:
-// at every tick; real time: whenever the program waits and a tick has passed
-// since the last one), and to pump window events while the program waits.
-using pc_scanout_fn = void (*)(uint64_t tick);
-using pc_idle_fn = void (*)();
-void pc_set_display_hooks(pc_scanout_fn scanout, pc_idle_fn idle);
-
 // Real time: once a refresh has passed since the last scan-out, shows the
-// display and lets the host handle its events. Every wait does this; code
+// display and lets the host handle its events (the plugged host's scan-out
+// and idle, framework/host.h). Every wait does this; code
 // that blocks on something else (the terminal) calls it while it waits.
 void pc_service();
 

@@ -9,16 +9,19 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <new>
 #include <thread>
 #include <vector>
 
-#include "framework/audio_out.h"
+#include "framework/host.h"
 #include "framework/pcclock.h"
 #include "framework/quit.h"
 #include "framework/soundkit_card.h"
+#include "framework/soundkit_fade.h"
 #include "framework/soundkit_faults.h"
 #include "framework/soundkit_mix.h"
 #include "framework/vga.h"
@@ -47,11 +50,20 @@ kit_card card;
 std::mutex play_lock;
 soundkit_module* playing = nullptr;
 
+// On the live device a stopped module's next few milliseconds, faded out,
+// are still played (mixed with whatever plays next), so the music never
+// breaks off with a click. Under play_lock; the device's thread signals
+// each buffer it fills, so that closing can wait until the tail is out.
+std::vector<int16_t> fade_tail;
+size_t fade_tail_played = 0;  // values of fade_tail already in a buffer
+uint64_t buffers_filled = 0;
+uint64_t buffers_at_tail_end = 0;
+std::condition_variable buffer_filled;
+
 MIDAStimerCallback pre_retrace = nullptr;
 std::atomic<bool> timer_running{false};
 std::thread timer_thread;
 
-soundkit_sink_fn virtual_sink = nullptr;
 std::vector<int16_t> tick_buffer;
 
 // Module files beyond this size are not music for this show.
@@ -75,6 +87,42 @@ void render_live(int16_t* out, int frames) {
     done = static_cast<int>(read_music(playing, static_cast<size_t>(frames), out));
   }
   for (int i = done * 2; i < frames * 2; ++i) out[i] = 0;
+  if (fade_tail_played < fade_tail.size()) {
+    for (int i = 0; i < frames * 2 && fade_tail_played < fade_tail.size(); ++i) {
+      const int v = out[i] + fade_tail[fade_tail_played++];
+      out[i] = static_cast<int16_t>(std::clamp(v, -32768, 32767));
+    }
+    if (fade_tail_played == fade_tail.size()) buffers_at_tail_end = buffers_filled + 1;
+  }
+  ++buffers_filled;
+  buffer_filled.notify_all();
+}
+
+// Stops the music. On the live device the module's next frames are
+// rendered now, faded, and left for the device to play. Under play_lock.
+void stop_playing() {
+  if (playing && card.kind == kit_card_kind::live) {
+    fade_tail.assign(static_cast<size_t>(soundkit_fade_frames) * 2, 0);
+    const size_t made = read_music(playing, soundkit_fade_frames, fade_tail.data());
+    fade_tail.resize(made * 2);
+    soundkit_fade_out(fade_tail.data(), static_cast<int>(made));
+    fade_tail_played = 0;
+  }
+  playing = nullptr;
+}
+
+// Before the live device closes: waits until the device has filled the
+// buffer that ends the fade and two more after it, so that the tail has
+// reached the speakers and the close cuts only silence. A device that has
+// stopped asking for sound is given a quarter of a second.
+void let_fade_play_out() {
+  std::unique_lock<std::mutex> g(play_lock);
+  if (fade_tail.empty()) return;
+  buffer_filled.wait_for(g, std::chrono::milliseconds(250), [] {
+    return fade_tail_played == fade_tail.size() && buffers_filled >= buffers_at_tail_end + 2;
+  });
+  fade_tail.clear();
+  fade_tail_played = 0;
 }
 
 // Frames of music that belong to the first `tick` refreshes.
@@ -84,14 +132,15 @@ uint64_t frames_until(uint64_t tick) {
 
 void virtual_tick(uint64_t tick) {
   if (pre_retrace) pre_retrace();
-  if (!virtual_sink) return;
+  const auto sink = host_plugged().sound;
+  if (!sink) return;
   const int frames = static_cast<int>(frames_until(tick) - frames_until(tick - 1));
   tick_buffer.assign(static_cast<size_t>(frames) * 2, 0);
   {
     std::lock_guard<std::mutex> g(play_lock);
     if (playing) read_music(playing, static_cast<size_t>(frames), tick_buffer.data());
   }
-  virtual_sink(tick_buffer.data(), frames);
+  sink(tick_buffer.data(), frames);
 }
 
 // Real time: the kit's timer fires at every display refresh.
@@ -115,8 +164,11 @@ void stop_timer() {
 // music stops before the audio device and the window close under them.
 void stop_at_quit() {
   stop_timer();
-  std::lock_guard<std::mutex> g(play_lock);
-  playing = nullptr;
+  {
+    std::lock_guard<std::mutex> g(play_lock);
+    stop_playing();
+  }
+  if (card.kind == kit_card_kind::live) let_fade_play_out();
 }
 
 void discard_log(const char*, void*) {}
@@ -171,7 +223,8 @@ int MIDASdetectSoundCard() {
     card = {kit_card_kind::virtual_clock, -1};
     return 1;
   }
-  if (!audio_out_available()) {
+  const host_audio* audio = host_plugged().audio;
+  if (!audio || !audio->available()) {
     found_no_output = true;
     return 0;
   }
@@ -199,7 +252,10 @@ int MIDASconfig() {
 int MIDASinit() {
   if (!started || kit_fault_is(kit_fault::init)) return 0;
   if (card.kind == kit_card_kind::unset) card.kind = kit_card_kind::silent;
-  if (card.kind == kit_card_kind::live && !audio_out_open(card.device, render_live)) return 0;
+  if (card.kind == kit_card_kind::live) {
+    const host_audio* audio = host_plugged().audio;
+    if (!audio || !audio->open(card.device, render_live)) return 0;
+  }
   initialised = true;
   // Registered after the host's steps (the device, the window, a capture),
   // so it runs before them.
@@ -269,7 +325,7 @@ int MIDASplayModule(MIDASmodule module, int) {
 int MIDASstopModule(MIDASmodule module) {
   if (kit_fault_is(kit_fault::stop_module)) return 0;
   std::lock_guard<std::mutex> g(play_lock);
-  if (playing == module) playing = nullptr;
+  if (playing == module) stop_playing();
   return 1;
 }
 
@@ -277,7 +333,7 @@ int MIDASfreeModule(MIDASmodule module) {
   if (!module || kit_fault_is(kit_fault::free_module)) return 0;
   {
     std::lock_guard<std::mutex> g(play_lock);
-    if (playing == module) playing = nullptr;
+    if (playing == module) stop_playing();
   }
   openmpt_module_destroy(module->mod);
   delete module;
@@ -288,16 +344,17 @@ int MIDASclose() {
   stop_timer();
   {
     std::lock_guard<std::mutex> g(play_lock);
-    playing = nullptr;
+    stop_playing();
   }
-  if (card.kind == kit_card_kind::live) audio_out_close();
+  if (card.kind == kit_card_kind::live && host_plugged().audio) {
+    let_fade_play_out();
+    host_plugged().audio->close();
+  }
   initialised = false;
   started = false;
   if (kit_fault_is(kit_fault::close)) return 0;
   return 1;
 }
-
-void soundkit_set_virtual_sink(soundkit_sink_fn sink) { virtual_sink = sink; }
 
 void soundkit_skip_music(uint64_t ticks) {
   std::lock_guard<std::mutex> g(play_lock);

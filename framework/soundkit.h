@@ -35,8 +35,6 @@ int MIDASclose();
 void soundkit_skip_music(uint64_t ticks);
 
 // Under virtual time the music is rendered in step with the clock:
-// exactly sample_rate / refresh rate frames per tick, the fraction carried.
-// The sink receives them (interleaved stereo, 16-bit); without a sink
+// exactly sample_rate / refresh rate frames per tick, the fraction carried,
+// for the plugged host's sound sink (framework/host.h); without a sink
 // nothing is rendered.
-using soundkit_sink_fn = void (*)(const int16_t* samples, int frames);
-void soundkit_set_virtual_sink(soundkit_sink_fn sink);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/audio_out.h"
+#include "framework/host.h"
 #include "framework/pcclock.h"
 #include "framework/soundkit_card.h"
 
@@ -64,10 +64,10 @@ bool kit_ask_card(bool virtual_time, kit_card* card) {
   if (virtual_time) {
     choices.push_back(
         {"Rendered in step with the show's clock", {kit_card_kind::virtual_clock, -1}});
-  } else if (audio_out_available()) {
+  } else if (const host_audio* audio = host_plugged().audio; audio && audio->available()) {
     choices.push_back({"Default audio device", {kit_card_kind::live, -1}});
-    const int n = audio_out_count();
-    for (int i = 0; i < n; ++i) choices.push_back({audio_out_name(i), {kit_card_kind::live, i}});
+    const int n = audio->count();
+    for (int i = 0; i < n; ++i) choices.push_back({audio->name(i), {kit_card_kind::live, i}});
   }
   choices.push_back({"No sound", {kit_card_kind::silent, -1}});
 

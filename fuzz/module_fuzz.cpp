@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "framework/host.h"
 #include "framework/pcclock.h"
 #include "framework/soundkit.h"
 #include "framework/soundkit_mix.h"
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!MIDASstartup() || !MIDASdetectSoundCard() || !MIDASinit() ||
       !MIDASsetTimerCallbacks(pc_refresh_millihertz, 1, nullptr, nullptr, nullptr))
     std::abort();
-  soundkit_set_virtual_sink(hear);
+  host_plug({.sound = hear});
   return 0;
 }
 

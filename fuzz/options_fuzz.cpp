@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/options.h"
+#include "show/options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::unique_ptr<char[]>> args;

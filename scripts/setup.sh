@@ -4,8 +4,9 @@
 # What building and playing the show needs (the player preset).
 kelvar_player_packages="cmake ninja-build g++ pkg-config libsdl2-dev libopenmpt-dev libpng-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libx11-dev"
 # What the tests and benchmarks add (./check): GoogleTest, Google Benchmark,
-# libxmp as a second reader of the music, and Xvfb for the window's tests.
-kelvar_test_packages="libgtest-dev libbenchmark-dev libxmp-dev xvfb"
+# libxmp as a second reader of the music, Xvfb for the window's tests and
+# Python for the page server's test.
+kelvar_test_packages="libgtest-dev libbenchmark-dev libxmp-dev xvfb python3"
 
 # kelvar_install [package...]: the player's packages and the ones named.
 kelvar_install() {

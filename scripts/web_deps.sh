@@ -2,12 +2,15 @@
 # what the browser build needs, and the build itself.
 #   build/web-deps/    libopenmpt's source, the browser test's node modules
 #   build/web-native/  the build machine's tools and the native reference
-#   build/web/         the page: kelvar.html, .js, .wasm, .data
+#   build/web/         the browser build
+#   build/web/page/    the page, exactly what a static host needs: index.html,
+#                      kelvar.html, page.js, favicon.svg, kelvar.js, .wasm, .data
 
 web_root="$(pwd)"
 web_deps="$web_root/build/web-deps"
 web_native="$web_root/build/web-native"
 web_out="$web_root/build/web"
+web_page="$web_out/page"
 # emcc runs its JavaScript optimiser on the system's node, which finds the
 # modules Debian ships only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs

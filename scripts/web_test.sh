@@ -16,4 +16,4 @@ mkdir -p "$out"
 reference=$(find "$web_native" -name kelvar_web_reference -type f -perm -u+x | head -1)
 # The native program reads the show's data from its working folder.
 (cd data && "$reference" "$out/native.trace") >/dev/null || [ $? = 1 ]
-node "$web_root/host/web/test/run.mjs" "$web_out" "$out/native.trace" "$out" "$web_node"
+node "$web_root/host/web/test/run.mjs" "$web_page" "$out/native.trace" "$out" "$web_node"

@@ -5,21 +5,19 @@
 #include <new>
 #include <string>
 
-#include "framework/audio_out.h"
 #include "framework/demo.h"
+#include "framework/host.h"
 #include "framework/keyboard.h"
 #include "framework/pcclock.h"
 #include "framework/quit.h"
-#include "host/capture_module.h"
-#include "host/frame_dump.h"
-#include "host/options.h"
-#include "host/window.h"
+#include "host/capture/capture_module.h"
+#include "host/dump/frame_dump.h"
+#include "host/headless/headless.h"
+#include "host/window/sdl_module.h"
+#include "show/options.h"
 #include "show/show.h"
 
 namespace {
-
-// Headless without a dump: the scan-out only looks for a stop signal.
-void headless_scanout(uint64_t) { quit_if_stopped(); }
 
 int run(int argc, char** argv) {
   host_options o = parse_options(argc, argv);
@@ -37,10 +35,13 @@ int run(int argc, char** argv) {
   }
 
   quit_on_signals();
+  pc_host host;
   bool headless = o.headless;
   if (!headless) {
     std::string why;
-    if (!window_open(o.renderer, o.window, o.screenshot_dir, &why)) {
+    const window_settings settings = {
+        .renderer = o.renderer, .shape = o.window, .screenshot_dir = o.screenshot_dir};
+    if (!window_host_open(settings, &host, &why)) {
       std::fprintf(stderr,
                    "kelvar: no display could be opened (%s); playing headless "
                    "(--capture FILE.mp4 makes a video of the show instead)\n",
@@ -48,30 +49,25 @@ int run(int argc, char** argv) {
       headless = true;
     }
   }
-  if (!headless) quit_register(window_close);
-  quit_register(audio_out_close);
   pc_clock_start(headless, show_part_tick(o.first_part));
   run_unpaced = o.unpaced;
   show_first_part = o.first_part;
   show_loop = o.loop;
   if (o.key_at) key_press_at_tick(' ', o.key_at);
   if (!o.capture.path.empty()) {
-    if (!capture_module_start(o.capture)) return 0;
+    if (!capture_module_start(o.capture, &host)) return 0;
   } else if (!o.dump_dir.empty()) {
-    if (!frame_dump_start(o.dump_dir)) return 0;
-    pc_set_display_hooks(frame_dump_scanout, nullptr);
-  } else if (!headless) {
-    pc_set_display_hooks(window_scanout, window_events);
-  } else {
-    pc_set_display_hooks(headless_scanout, nullptr);
+    if (!frame_dump_start(o.dump_dir, &host)) return 0;
+  } else if (headless) {
+    host = headless_host();
   }
+  // A window and its audio device close in the quit steps, after the
+  // sound kit's.
+  host_plug(host);
 
   int status = demo_main(static_cast<int>(o.show_args.size()) - 1, o.show_args.data());
   std::fflush(stdout);
-  if (!frame_dump_finish()) status = 0;
-  if (!capture_module_finish(status == 1)) status = 0;
-  // The window closes in the quit steps, after the sound kit and the audio
-  // device.
+  if (host.finish && !host.finish(status == 1)) status = 0;
   return status;
 }
 

@@ -13,11 +13,6 @@ bool show_loop = false;
 
 namespace {
 
-// The picture part's retrace waits and the torus part's frames, one
-// refresh each.
-constexpr uint64_t picture_part_refreshes = 806;
-constexpr uint64_t torus_part_refreshes = 670;
-
 // One round of the show from the given part on. A show started at the
 // tunnel still needs the torus part's last frame on the display, which the
 // tunnel's first refresh shows: the torus part runs first without waiting

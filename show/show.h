@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "host/show_part.h"
+#include "show/show_part.h"
 
 // 1 after a complete show and a clean shutdown, 0 on failure.
 int demo_main(int argc, char** argv);

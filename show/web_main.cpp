@@ -1,17 +1,51 @@
-// The browser build's entry: the page's arguments pick the pacing and the
-// trace, then the show runs on the web host (host/web/web_host.h).
+// The browser build's entry: the page's arguments pick the pacing, the
+// trace and the part, then the show runs on the web host
+// (host/web/web_host.h).
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "framework/quit.h"
 #include "host/web/web_host.h"
 #include "show/show.h"
 
+namespace {
+
+// The arguments the page passes: --fast, --trace (web_options) and
+// --part P, which starts at part pictures, torus or tunnel.
+void parse(int argc, char** argv, web_options* o, show_part* first) {
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    if (std::strcmp(a, "--fast") == 0) {
+      o->fast = true;
+    } else if (std::strcmp(a, "--trace") == 0) {
+      o->trace = true;
+    } else if (std::strcmp(a, "--part") == 0 && i + 1 < argc) {
+      const char* p = argv[++i];
+      if (std::strcmp(p, "pictures") == 0) {
+        *first = show_part::pictures;
+      } else if (std::strcmp(p, "torus") == 0) {
+        *first = show_part::torus;
+      } else if (std::strcmp(p, "tunnel") == 0) {
+        *first = show_part::tunnel;
+      } else {
+        quit(0, std::string("kelvar: unknown part ") + p);
+      }
+    } else {
+      quit(0, std::string("kelvar: unknown option ") + a);
+    }
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  const web_options o = web_parse_options(argc, argv);
-  if (!o.error.empty()) quit(0, "kelvar: " + o.error);
-  web_host_start(o, show_part_tick(o.first_part));
-  show_first_part = o.first_part;
+  web_options o;
+  show_part first = show_part::pictures;
+  parse(argc, argv, &o, &first);
+  web_host_start(o, show_part_tick(first));
+  show_first_part = first;
   char name[] = "kelvar";
   char* show_args[] = {name, nullptr};
   const int status = demo_main(1, show_args);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "framework/host.h"
 #include "framework/pcclock.h"
 #include "framework/quit.h"
 #include "framework/soundkit.h"
@@ -37,8 +38,7 @@ int main(int argc, char** argv) {
   if (!out) quit(0, std::string("kelvar_web_reference: cannot write ") + argv[1]);
   quit_register(close_trace);
   pc_clock_start(true, 0);
-  pc_set_display_hooks(trace_scanout, nullptr);
-  soundkit_set_virtual_sink(show_trace_sound);
+  host_plug({.scanout = trace_scanout, .sound = show_trace_sound});
   char name[] = "kelvar";
   char* show_args[] = {name, nullptr};
   const int status = demo_main(1, show_args);

@@ -6,7 +6,7 @@ take turns, run after run, so a busy machine weighs on both alike. Also the
 ratio baseline / binary of the medians, and whether the two dumps are the
 same bytes.
 
-    bench/host/dump_speed.py [--runs N] [--kelvar PATH] [--baseline PATH]
+    bench/host/dump_speed.py [--runs N] [--kelvar PATH] --baseline PATH
 """
 import argparse, hashlib, os, shutil, statistics, subprocess, tempfile, time
 
@@ -47,7 +47,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--runs", type=int, default=7)
     ap.add_argument("--kelvar", default=os.path.join(root, "build/release/show/kelvar"))
-    ap.add_argument("--baseline", default="/work/baseline/kelvar-before")
+    ap.add_argument("--baseline", required=True, help="the earlier program to time beside this one")
     args = ap.parse_args()
     binaries = {"kelvar": os.path.abspath(args.kelvar), "baseline": os.path.abspath(args.baseline)}
     walls = {k: [] for k in binaries}

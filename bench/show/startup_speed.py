@@ -9,7 +9,7 @@ frame into place once it is whole, so the time includes writing that one
 PNG (the same work for both binaries). The program is then stopped; the
 rest of the show is not run.
 
-    bench/show/startup_speed.py [--runs N] [--kelvar PATH] [--baseline PATH]
+    bench/show/startup_speed.py [--runs N] [--kelvar PATH] --baseline PATH
 """
 import argparse, ctypes, os, select, shutil, statistics, struct, subprocess, tempfile, time
 
@@ -64,7 +64,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--runs", type=int, default=25)
     ap.add_argument("--kelvar", default=os.path.join(root, "build/release/show/kelvar"))
-    ap.add_argument("--baseline", default="/work/baseline/kelvar-before")
+    ap.add_argument("--baseline", required=True, help="the earlier program to time beside this one")
     args = ap.parse_args()
     binaries = {"kelvar": os.path.abspath(args.kelvar), "baseline": os.path.abspath(args.baseline)}
     times = {name: [] for name in binaries}

@@ -1,6 +1,8 @@
-# The browser build's program and page, in the build folder's top:
-# kelvar.js, kelvar.wasm, kelvar.data (the show's data files, which the
-# program reads from its working folder as natively) and the page.
+# The browser build's program and page, in the build folder's page/, which
+# holds exactly what a static host needs: kelvar.js, kelvar.wasm,
+# kelvar.data (the show's data files, which the program reads from its
+# working folder as natively) and the page's own files.
+set(page_dir ${CMAKE_BINARY_DIR}/page)
 set(web_data SCEESIK.XM 1.dgf 2.dgf 3.dgf 4.dgf 5.dgf)
 set(preload "")
 set(data_paths "")
@@ -11,7 +13,7 @@ endforeach()
 
 set_target_properties(kelvar_web PROPERTIES
   OUTPUT_NAME kelvar
-  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+  RUNTIME_OUTPUT_DIRECTORY ${page_dir}
   LINK_DEPENDS "${data_paths}")
 target_link_options(kelvar_web PRIVATE
   # The scan-out sleeps to pace the show and give the page its turn: the
@@ -19,25 +21,27 @@ target_link_options(kelvar_web PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1
   # The page starts the show on a click (browsers play sound only after
-  # one), and learns the exit status when it ends.
-  -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
+  # one), and learns the exit status when it ends. Each show is a fresh
+  # instance of the program, made by kelvar_program(), so that it can be
+  # played again from its start.
+  -sINVOKE_RUN=0 -sEXIT_RUNTIME=1 -sMODULARIZE=1 -sEXPORT_NAME=kelvar_program
   "SHELL:-sEXPORTED_RUNTIME_METHODS=[callMain]"
   -sENVIRONMENT=web
   ${preload})
 
-set(page_files kelvar.html page.js)
+set(page_files kelvar.html page.js favicon.svg)
 set(page_out "")
 foreach(f IN LISTS page_files)
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${f}
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/host/web/${f} ${CMAKE_BINARY_DIR}/${f}
+  add_custom_command(OUTPUT ${page_dir}/${f}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/host/web/${f} ${page_dir}/${f}
     DEPENDS ${PROJECT_SOURCE_DIR}/host/web/${f}
     VERBATIM)
-  list(APPEND page_out ${CMAKE_BINARY_DIR}/${f})
+  list(APPEND page_out ${page_dir}/${f})
 endforeach()
 # A static server shows index.html for the folder's address.
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/host/web/kelvar.html ${CMAKE_BINARY_DIR}/index.html
+add_custom_command(OUTPUT ${page_dir}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/host/web/kelvar.html ${page_dir}/index.html
   DEPENDS ${PROJECT_SOURCE_DIR}/host/web/kelvar.html
   VERBATIM)
-add_custom_target(kelvar_web_page DEPENDS ${page_out} ${CMAKE_BINARY_DIR}/index.html)
+add_custom_target(kelvar_web_page DEPENDS ${page_out} ${page_dir}/index.html)
 add_dependencies(kelvar_web kelvar_web_page)

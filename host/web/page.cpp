@@ -14,6 +14,7 @@ EM_JS(void, page_play_sound_js, (const int16_t* samples, int frames, double posi
                          position);
 });
 EM_JS(int, page_take_key_js, (), { return kelvar_page.take_key(); });
+EM_JS(int, page_stop_wanted_js, (), { return kelvar_page.stop_wanted() ? 1 : 0; });
 EM_JS(int, page_holds_js, (double tick), { return kelvar_page.holds(tick) ? 1 : 0; });
 EM_JS(void, page_trace_js, (const char* row), { kelvar_page.trace(UTF8ToString(row)); });
 
@@ -28,6 +29,8 @@ void page_play_sound(const int16_t* samples, int frames, uint64_t position) {
 }
 
 int page_take_key() { return page_take_key_js(); }
+
+bool page_stop_wanted() { return page_stop_wanted_js() != 0; }
 
 bool page_holds(uint64_t tick) { return page_holds_js(static_cast<double>(tick)) != 0; }
 

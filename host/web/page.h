@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-// The show begins now: the page takes this moment as the start of the
-// first refresh, for its pictures and its sound alike.
+// The first refresh begins now: the page takes this moment as the show's
+// start, for its pictures and its sound alike.
 void page_start();
 // The scan-out of a refresh, to be on screen from `refresh` refreshes
 // after the start (at once when the run is not paced): 64000 indices and
@@ -17,6 +17,8 @@ void page_show_frame(const uint8_t* pixels, const uint8_t* palette, uint64_t ref
 void page_play_sound(const int16_t* samples, int frames, uint64_t position);
 // The oldest key typed on the page and not yet taken, 0 when none.
 int page_take_key();
+// Whether the person has asked the page to end the program (Escape).
+bool page_stop_wanted();
 // Whether the page holds the show at this scan-out (its test looks at the
 // screen there) until it lets it go.
 bool page_holds(uint64_t tick);

@@ -1,7 +1,9 @@
 // The page around the browser build: starts the show on a click or a key
-// (browsers play sound only after one), shows its scan-outs on the canvas
-// and plays its music through Web Audio, both at the times the show's
-// refreshes give them, and shows how it ended.
+// (browsers play sound only after one; one given while the page still
+// loads starts it as soon as it is ready), shows its scan-outs on the
+// canvas and plays its music through Web Audio, both at the times the
+// show's refreshes give them, shows how it ended and plays it again on the
+// next click or key. Escape ends a show at once.
 //
 // Address options: ?fast (no pacing, no music), ?trace (the run's trace
 // in window.kelvar.trace), ?part=pictures|torus|tunnel, ?hold=N,M,... (the
@@ -16,11 +18,21 @@ const sample_rate = 48000;
 // and its picture shown, this much later, so that it reaches Web Audio in
 // time even when the page is briefly busy.
 const lead_s = 0.1;
+// Music is never scheduled closer to the audio clock than this, however
+// late the audio output hears it: later than the pictures rather than lost.
+const margin_s = 0.02;
+// When the music stops it falls to silence over this long, not in a click.
+const fade_s = 0.005;
+// A show starts with its audio running; an audio clock that does not start
+// within this long does not hold the pictures back.
+const audio_wait_ms = 2000;
 
-// What the page has seen, for people and for the browser test.
+// What the page has seen, for people and for the browser test. Every show
+// (plays counts them) starts its own lines, trace and figures.
 const kelvar = {
-  state: 'loading', status: null, lines: [], trace: [],
-  click_ms: null, first_frame_ms: null, held: 0, sound_frames: 0,
+  state: 'loading', start_wanted: false, plays: 0, status: null, stopped: false,
+  lines: [], trace: [], click_ms: null, first_frame_ms: null, held: 0,
+  sound_frames: 0, sound_late: 0, first_sound: null, fade: null,
 };
 window.kelvar = kelvar;
 
@@ -28,16 +40,23 @@ const canvas = document.getElementById('screen');
 const screen2d = canvas.getContext('2d', { alpha: false });
 const message = document.getElementById('message');
 
-const holds = new Set((options.get('hold') || '').split(',').filter(s => s).map(Number));
+let holds = new Set();
 const keys = [];
 const frames = [];        // pictures waiting for their time: { due, image }
 const spare_images = [];
+let last_due = 0;
 let audio = null;
+let gain = null;          // every piece of the show's music plays through it
+let sound_end = 0;        // the audio clock's time the music queued so far ends
 let start_ms = 0;
 // The audio clock's time of the show's start, plus the lead: fixed at the
 // first music played, when the audio clock runs, from where its output is
 // heard at that moment, so the sound keeps to the pictures after it.
 let audio_origin = null;
+let gesture_ms = null;
+// What the page says while no show runs, to go back to when a start asked
+// for while loading is called off with Escape.
+let idle_text = 'Kelvar\n\nloading...\nclick or press a key to start';
 
 function say(text) {
   message.textContent = text;
@@ -60,7 +79,21 @@ function present() {
     paint(latest);
     spare_images.push(latest);
   }
-  if (kelvar.state === 'running') requestAnimationFrame(present);
+  if (kelvar.state === 'running' || kelvar.state === 'ending') requestAnimationFrame(present);
+}
+
+// The music falls to silence, reaching it at the audio clock's time `at`.
+function fade_out(at) {
+  if (!audio) return;
+  const now = audio.currentTime;
+  const from = Math.max(now, at - fade_s);
+  gain.gain.cancelScheduledValues(now);
+  gain.gain.setValueAtTime(gain.gain.value, from);
+  gain.gain.linearRampToValueAtTime(0, from + fade_s);
+  kelvar.fade = { from, to: from + fade_s, now };
+  const closing = audio;
+  setTimeout(() => closing.close(), 1000 * (from + fade_s - now) + 100);
+  audio = null;
 }
 
 window.kelvar_page = {
@@ -69,6 +102,7 @@ window.kelvar_page = {
     if (!fast) requestAnimationFrame(present);
   },
   show_frame(pixels, palette, refresh) {
+    if (kelvar.stopped) return;
     const image = spare_images.pop() || new ImageData(320, 200);
     const rgba = new Uint32Array(image.data.buffer);
     const colours = new Uint32Array(256);
@@ -79,20 +113,27 @@ window.kelvar_page = {
       paint(image);
       spare_images.push(image);
     } else {
-      frames.push({ due: start_ms + refresh * refresh_ms + lead_s * 1000, image });
+      last_due = start_ms + refresh * refresh_ms + lead_s * 1000;
+      frames.push({ due: last_due, image });
     }
   },
   play_sound(samples, count, position) {
-    if (!audio || audio.state !== 'running') return;
+    if (!audio || kelvar.stopped) return;
     if (audio_origin === null) {
       const heard = audio.getOutputTimestamp();
-      audio_origin = heard.performanceTime
+      const origin = heard.performanceTime
           ? heard.contextTime + (start_ms - heard.performanceTime) / 1000 + lead_s
           : audio.currentTime + (start_ms - performance.now()) / 1000 + lead_s;
+      audio_origin = Math.max(origin, audio.currentTime + margin_s - position / sample_rate);
     }
     const at = audio_origin + position / sample_rate;
+    if (kelvar.first_sound === null)
+      kelvar.first_sound = { at, now: audio.currentTime, running: audio.state === 'running' };
     // Music that comes too late is left out rather than played out of step.
-    if (at < audio.currentTime) return;
+    if (at < audio.currentTime) {
+      kelvar.sound_late += count;
+      return;
+    }
     const buffer = audio.createBuffer(2, count, sample_rate);
     const left = buffer.getChannelData(0);
     const right = buffer.getChannelData(1);
@@ -102,11 +143,13 @@ window.kelvar_page = {
     }
     const source = audio.createBufferSource();
     source.buffer = buffer;
-    source.connect(audio.destination);
+    source.connect(gain);
     source.start(at);
+    sound_end = at + count / sample_rate;
     kelvar.sound_frames += count;
   },
   take_key() { return keys.length ? keys.shift() : 0; },
+  stop_wanted() { return kelvar.stopped; },
   holds(tick) {
     if (holds.delete(tick)) kelvar.held = tick;
     return kelvar.held === tick;
@@ -123,58 +166,156 @@ document.getElementById('fullscreen').addEventListener('click', e => {
   toggle_full_screen();
 });
 
-function start() {
-  if (kelvar.state !== 'ready') return;
-  kelvar.state = 'running';
-  kelvar.click_ms = performance.now();
-  say('');
-  if (!fast) {
+// The program's code and data are fetched and compiled once; each show is
+// a fresh instance of the program made from them, so that a show played
+// again starts from the beginning. A server that does not give the .wasm
+// its type still works, only without compiling while it downloads.
+const program_code = fetch('kelvar.wasm').then(r => {
+  if (!r.ok) throw new Error(`kelvar.wasm: HTTP ${r.status}`);
+  return WebAssembly.compileStreaming(r.clone()).catch(() => r.arrayBuffer().then(b => WebAssembly.compile(b)));
+});
+const program_data = fetch('kelvar.data').then(r => {
+  if (!r.ok) throw new Error(`kelvar.data: HTTP ${r.status}`);
+  return r.arrayBuffer();
+});
+let program = null;       // the instance for the next show, once it is ready
+
+function load_program() {
+  Promise.all([program_code, program_data]).then(([code, data]) => kelvar_program({
+    instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(code, imports).then(instance => receive(instance, code));
+      return {};
+    },
+    // The files' bytes go into the instance's own file system, a copy each.
+    getPreloadedPackage() { return data.slice(0); },
+    print(line) { kelvar.lines.push(line.replace(/\r/g, '')); },
+    printErr(line) { kelvar.lines.push(line.replace(/\r/g, '')); console.warn(line); },
+    onExit(status) { ended(status); },
+    onAbort(what) { ended(`aborted (${what})`); },
+  })).then(instance => {
+    program = instance;
+    if (kelvar.state === 'loading') kelvar.state = 'ready';
+    if (kelvar.start_wanted) start();
+    else if (kelvar.state === 'ready') say(idle_text = 'Kelvar\n\nclick or press a key to start');
+  }, error => {
+    kelvar.state = 'failed';
+    say(`Kelvar could not be loaded:\n${error.message || error}`);
+  });
+}
+
+// A click or key asks for a show: it starts now when the program is ready,
+// else as soon as it is. The audio is started here, in the gesture, as
+// browsers require.
+function want_show() {
+  if (!['loading', 'ready', 'ended'].includes(kelvar.state)) return;
+  gesture_ms = performance.now();
+  if (!fast && !audio) {
     audio = new AudioContext({ sampleRate: sample_rate, latencyHint: 'interactive' });
-    audio.resume();
+    gain = audio.createGain();
+    gain.connect(audio.destination);
   }
+  if (audio) audio.resume();
+  kelvar.start_wanted = true;
+  if (program) start();
+  else say('Kelvar\n\nloading... the show starts when it is ready');
+}
+
+function start() {
+  const instance = program;
+  program = null;
+  kelvar.start_wanted = false;
+  kelvar.state = 'starting';
+  say('');
+  // The first music is scheduled a lead ahead of an audio clock that runs.
+  const running = audio
+      ? Promise.race([audio.resume(), new Promise(ok => setTimeout(ok, audio_wait_ms))])
+      : Promise.resolve();
+  running.then(() => run(instance));
+}
+
+function run(instance) {
+  Object.assign(kelvar, {
+    state: 'running', plays: kelvar.plays + 1, status: null, stopped: false, lines: [], trace: [],
+    click_ms: gesture_ms, first_frame_ms: null, held: 0, sound_frames: 0, sound_late: 0,
+    first_sound: null, fade: null,
+  });
+  holds = new Set((options.get('hold') || '').split(',').filter(s => s).map(Number));
+  keys.length = 0;
+  frames.length = 0;
+  audio_origin = null;
+  sound_end = 0;
   const args = [];
   if (fast) args.push('--fast');
   if (options.has('trace')) args.push('--trace');
   if (options.get('part')) args.push('--part', options.get('part'));
-  Module.callMain(args);
+  instance.callMain(args);
 }
 
-document.addEventListener('click', start);
+// Escape ends the show at once, as closing the window does: no picture or
+// music after it; the program itself ends at its next scan-out.
+function stop() {
+  kelvar.stopped = true;
+  frames.length = 0;
+  if (audio) fade_out(audio.currentTime + fade_s);
+}
+
+const modifiers = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock', 'OS']);
+
+document.addEventListener('click', want_show);
 document.addEventListener('keydown', e => {
   if (e.key === 'F11' || (e.key === 'Enter' && e.altKey)) {
     e.preventDefault();
     toggle_full_screen();
     return;
   }
-  if (kelvar.state === 'ready') {
+  if (e.key === 'Escape') {
+    e.preventDefault();
+    if (kelvar.state === 'running' && !kelvar.stopped) stop();
+    else if (kelvar.start_wanted) {
+      kelvar.start_wanted = false;
+      say(idle_text);
+    }
+    return;
+  }
+  if (kelvar.state === 'running') {
+    e.preventDefault();
+    // As in the window: a held key's repeats and a modifier alone are not
+    // keys the show sees.
+    if (!e.repeat && !modifiers.has(e.key))
+      keys.push(e.key.length === 1 ? e.key.charCodeAt(0) : (e.keyCode || 32));
+  } else if (!modifiers.has(e.key)) {
     // The key that starts the show is not one the show sees.
     e.preventDefault();
-    start();
-  } else if (kelvar.state === 'running') {
-    e.preventDefault();
-    keys.push(e.key.length === 1 ? e.key.charCodeAt(0) : (e.keyCode || 32));
+    want_show();
   }
 });
 
+// The program has ended: what is already queued plays out (unless Escape
+// stopped it), the music falling to silence over its last moment, then
+// the page says how it ended and offers the show again.
 function ended(status) {
-  kelvar.state = 'ended';
+  if (kelvar.state !== 'running') return;
   kelvar.status = status;
+  kelvar.state = 'ending';
+  const plays_out = !fast && !kelvar.stopped && status === 1;
+  if (audio) fade_out(plays_out ? sound_end : audio.currentTime + fade_s);
+  const end_ms = plays_out ? last_due + refresh_ms : performance.now();
+  setTimeout(() => end_screen(status), Math.max(0, end_ms - performance.now()));
+  load_program();
+}
+
+function end_screen(status) {
+  kelvar.state = 'ended';
   frames.length = 0;
   screen2d.fillStyle = '#000';
   screen2d.fillRect(0, 0, 320, 200);
   const shown = kelvar.lines.filter(l => l.trim() !== '');
   const last = shown.length ? shown[shown.length - 1] : '';
-  say(last + '\n\nexit status ' + status);
-  if (audio) setTimeout(() => audio.close(), 1000 * (lead_s + 0.5));
+  const how = status === 1 ? last
+      : kelvar.stopped ? 'stopped (Escape)'
+      : `the show failed${last ? ': ' + last : ` (${status})`}`;
+  say(idle_text = `${how}\n\nclick or press a key to play again`);
 }
 
-var Module = {
-  print(line) { kelvar.lines.push(line.replace(/\r/g, '')); },
-  printErr(line) { kelvar.lines.push(line.replace(/\r/g, '')); console.warn(line); },
-  onRuntimeInitialized() {
-    kelvar.state = 'ready';
-    say('Kelvar\n\nclick or press a key to start');
-  },
-  onExit(status) { ended(status); },
-  onAbort(what) { ended('aborted (' + what + ')'); },
-};
+say(idle_text);
+load_program();

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "framework/scanout.h"
 #include "framework/vga.h"
-#include "host/scanout.h"
 
 namespace {
 

@@ -2,14 +2,16 @@
 
 #include <emscripten.h>
 
-#include <cstring>
+#include <string>
 
+#include "framework/host.h"
 #include "framework/keyboard.h"
 #include "framework/pcclock.h"
+#include "framework/quit.h"
+#include "framework/scanout.h"
 #include "framework/soundkit.h"
 #include "framework/soundkit_mix.h"
 #include "framework/vga.h"
-#include "host/scanout.h"
 #include "host/web/page.h"
 #include "host/web/show_trace.h"
 
@@ -17,7 +19,12 @@ namespace {
 
 web_options options;
 uint64_t first_tick = 0;
+// The page's clock at the start of the first refresh: when the show first
+// waits for the display, once its set-up (the music's load, a part's seek)
+// is done, so that the first refresh's picture and music reach the page a
+// whole lead ahead of their time however long the set-up took.
 double start_ms = 0.0;
+bool started = false;
 uint8_t pixels[vga_bytes];
 uint8_t palette[768];
 
@@ -37,6 +44,11 @@ uint64_t frames_until(uint64_t ticks) {
 }
 
 void pace(uint64_t tick) {
+  if (!started) {
+    started = true;
+    start_ms = emscripten_get_now();
+    page_start();
+  }
   if (options.fast) {
     if (tick % fast_ticks_per_turn == 0) emscripten_sleep(0);
     return;
@@ -56,6 +68,8 @@ void web_scanout(uint64_t tick) {
   page_show_frame(pixels, palette, tick - 1 - first_tick);
   if (options.trace) page_trace(show_trace_frame(tick).c_str());
   while (page_holds(tick)) emscripten_sleep(20);
+  // Escape on the page ends the program as closing the window does.
+  if (page_stop_wanted()) quit(0, "");
   while (const int key = page_take_key()) key_press(key);
   if (options.trace) show_trace_work_end();
 }
@@ -68,40 +82,11 @@ void web_sound(const int16_t* samples, int frames) {
 
 }  // namespace
 
-web_options web_parse_options(int argc, char** argv) {
-  web_options o;
-  for (int i = 1; i < argc; ++i) {
-    const char* a = argv[i];
-    if (std::strcmp(a, "--fast") == 0) {
-      o.fast = true;
-    } else if (std::strcmp(a, "--trace") == 0) {
-      o.trace = true;
-    } else if (std::strcmp(a, "--part") == 0 && i + 1 < argc) {
-      const char* p = argv[++i];
-      if (std::strcmp(p, "pictures") == 0) {
-        o.first_part = show_part::pictures;
-      } else if (std::strcmp(p, "torus") == 0) {
-        o.first_part = show_part::torus;
-      } else if (std::strcmp(p, "tunnel") == 0) {
-        o.first_part = show_part::tunnel;
-      } else {
-        o.error = std::string("unknown part ") + p;
-      }
-    } else {
-      o.error = std::string("unknown option ") + a;
-    }
-  }
-  return o;
-}
-
 void web_host_start(const web_options& o, uint64_t ticks_passed) {
   options = o;
   first_tick = ticks_passed;
   pc_clock_start(true, ticks_passed);
-  pc_set_display_hooks(web_scanout, nullptr);
-  soundkit_set_virtual_sink(web_sound);
-  start_ms = emscripten_get_now();
-  page_start();
+  host_plug({.scanout = web_scanout, .sound = web_sound});
 }
 
 void web_host_finish() {

@@ -5,22 +5,14 @@
 // thread, which sleeps by giving the page back its turn).
 
 #include <cstdint>
-#include <string>
 
-#include "host/show_part.h"
-
-// The arguments the page passes:
-//   --fast        no pacing: the show runs as fast as the browser draws it
-//                 (the page stays responsive, but no music is played)
-//   --trace       the page receives the run's trace (host/web/show_trace.h)
-//   --part P      starts at part pictures, torus or tunnel
 struct web_options {
+  // No pacing: the show runs as fast as the browser draws it (the page
+  // stays responsive, but no music is played).
   bool fast = false;
+  // The page receives the run's trace (host/web/show_trace.h).
   bool trace = false;
-  show_part first_part = show_part::pictures;
-  std::string error;
 };
-web_options web_parse_options(int argc, char** argv);
 
 // Starts the virtual clock as if ticks_passed refreshes had happened and
 // hooks the display, the keys and the music to the page.

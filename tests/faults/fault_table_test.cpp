@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -122,6 +124,38 @@ void wait_for_handler(pid_t pid, int sig) {
 void stop_with(pid_t pid, const std::string& dir, int sig) {
   wait_for_lines(dir + "/d/frames.tsv", 20);
   kill(pid, sig);
+}
+
+// Waits (for a bounded while) until the file holds at least n bytes.
+void wait_for_bytes(const std::string& path, size_t n) {
+  for (int i = 0; i < 3000 && read_file(path).size() < n; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+// The window's sound as SDL's disk driver wrote it (16-bit stereo) ends in
+// silence that loud music reached down a 5 ms ramp: no frame of the last
+// 240 before the silence is louder than the ramp allows there (8 frames of
+// slack for its foot, where the faded frames round to 0 on both sides).
+void expect_sound_fades_into_silence(const std::string& file) {
+  const std::string bytes = read_file(file);
+  std::vector<int16_t> sound(bytes.size() / 2);
+  std::memcpy(sound.data(), bytes.data(), sound.size() * 2);
+  size_t silent_from = sound.size() / 2;
+  while (silent_from > 0 && sound[2 * silent_from - 2] == 0 && sound[2 * silent_from - 1] == 0)
+    --silent_from;
+  ASSERT_GT(silent_from, 48000u) << "less than a second of sound";
+  ASSERT_LT(silent_from, sound.size() / 2) << "the sound does not end in silence";
+  constexpr size_t ramp = 240;
+  int before_ramp = 0;
+  for (size_t i = silent_from - ramp - 4800; i < silent_from - ramp; ++i)
+    before_ramp = std::max({before_ramp, std::abs(sound[2 * i]), std::abs(sound[2 * i + 1])});
+  EXPECT_GT(before_ramp, 2000) << "the music was not playing where it stopped";
+  for (size_t d = 1; d <= ramp; ++d) {
+    const size_t i = silent_from - d;
+    const int allowed = static_cast<int>(32768 * (d + 8) / ramp);
+    ASSERT_LE(std::max(std::abs(sound[2 * i]), std::abs(sound[2 * i + 1])), allowed)
+        << d << " frames before the silence";
+  }
 }
 
 // The least address space (to 1 MiB) the program starts in at all: below
@@ -579,6 +613,25 @@ const fault_case cases[] = {
      0,
      24,
      {"SDL_RENDER_DRIVER", "LSAN_OPTIONS"}},
+    // Ctrl-C in the tunnel stops the music at full level: the window plays
+    // it out down a ramp of a few milliseconds, not with a click.
+    {"Ctrl-C in the tunnel in a window, its sound written to a file",
+     copy_all_data,
+     {"--part", "tunnel"},
+     0,
+     "stopped by SIGINT",
+     [](const child_process& c, const std::string& dir) {
+       wait_for_handler(c.pid, SIGINT);
+       wait_for_bytes(dir + "/sound.raw", 2 * 48000 * 4);
+       kill(c.pid, SIGINT);
+     },
+     [](const std::string& dir, const program_run&) {
+       expect_sound_fades_into_silence(dir + "/sound.raw");
+     },
+     0,
+     0,
+     24,
+     {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=@/sound.raw"}},
 };
 
 // gtest names a case by its name, not its bytes.

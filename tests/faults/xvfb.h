@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "host/pixel_rect.h"
+#include "host/window/pixel_rect.h"
 
 struct xvfb {
   pid_t pid = -1;

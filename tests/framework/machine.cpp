@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "framework/demo.h"
+#include "framework/host.h"
 #include "framework/keyboard.h"
 #include "framework/pcclock.h"
 #include "framework/soundkit.h"
@@ -13,7 +14,7 @@
 
 void fresh_machine() {
   pc_clock_start(true);
-  pc_set_display_hooks(nullptr, nullptr);
+  host_plug({});
   pc_set_virtual_tick_hook(nullptr);
   vga_reset();
   key_reset();

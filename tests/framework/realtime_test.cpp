@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "framework/demo.h"
+#include "framework/host.h"
 #include "framework/pcclock.h"
 #include "framework/soundkit.h"
 #include "framework/vga.h"
+#include "host/window/audio_sdl.h"
 #include "tests/framework/machine.h"
 #include "tools/music/xm_writer.h"
 
@@ -78,9 +80,9 @@ TEST_F(Music, VirtualTimeRendersTheSamplesOfEachTick) {
   ASSERT_EQ(LoadMOD(fixture_module().c_str()), 1);
   ASSERT_EQ(PlayMOD(), 1);
   rendered = 0;
-  soundkit_set_virtual_sink(count_frames);
+  host_plug({.sound = count_frames});
   pc_wait_until(10 * 1007 * pc_dots_per_refresh);
-  soundkit_set_virtual_sink(nullptr);
+  host_plug({});
   EXPECT_EQ(rendered, 10u * 689664u);
   EXPECT_EQ(smallest, 684);
   EXPECT_EQ(largest, 685);
@@ -99,11 +101,11 @@ std::vector<int16_t> music_after_806(bool skip) {
   EXPECT_EQ(PlayMOD(), 1);
   if (skip) soundkit_skip_music(806);
   // Headless music is rendered only while something receives it.
-  soundkit_set_virtual_sink(keep_samples);
+  host_plug({.sound = keep_samples});
   pc_wait_until(806 * pc_dots_per_refresh);
   heard.clear();
   pc_wait_until(900 * pc_dots_per_refresh);
-  soundkit_set_virtual_sink(nullptr);
+  host_plug({});
   StopMOD();
   UnLoadMOD();
   return heard;
@@ -123,6 +125,7 @@ TEST(RealTime, TimerThreadCountsRefreshesAndTheDevicePlays) {
   fresh_machine();
   pc_clock_start(false);
   ASSERT_EQ(MIDASstartup(), 1);
+  host_plug({.audio = &sdl_audio});
   ASSERT_EQ(MIDASdetectSoundCard(), 1) << "runs with SDL's dummy audio driver";
   ASSERT_EQ(MIDASinit(), 1);
   ASSERT_EQ(SetGRP(), 1);

@@ -4,8 +4,8 @@
 
 #include "framework/keyboard.h"
 #include "framework/pcclock.h"
+#include "framework/scanout.h"
 #include "framework/vga.h"
-#include "host/scanout.h"
 #include "tests/framework/machine.h"
 
 namespace {

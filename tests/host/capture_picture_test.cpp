@@ -8,7 +8,7 @@ extern "C" {
 #include <string>
 #include <vector>
 
-#include "host/capture_picture.h"
+#include "host/capture/capture_picture.h"
 
 namespace {
 

@@ -18,10 +18,12 @@ extern "C" {
 #include <thread>
 #include <vector>
 
+#include "framework/host.h"
 #include "framework/pcclock.h"
+#include "framework/scanout.h"
+#include "framework/soundkit_fade.h"
 #include "framework/soundkit_mix.h"
-#include "host/capture_timing.h"
-#include "host/scanout.h"
+#include "host/capture/capture_timing.h"
 #include "show/show.h"
 #include "tests/host/kelvar_child.h"
 #include "tests/host/media_file.h"
@@ -93,7 +95,7 @@ std::vector<uint64_t> recorded_scanouts() {
   const std::string file = temp_dir() + "/scanouts";
   const program_run r = run_child(data_dir, [&] {
     fresh_machine();
-    pc_set_display_hooks(record_scanout, nullptr);
+    host_plug({.scanout = record_scanout});
     char name[] = "kelvar";
     char* argv[] = {name, nullptr};
     const int status = demo_main(1, argv);
@@ -201,6 +203,32 @@ TEST(CaptureProgram, ALosslessCaptureIsTheShowScanOutForScanOutWithItsSound) {
   std::filesystem::remove_all(out);
 }
 
+// A key in the tunnel cuts the show short at full level: the capture's
+// sound is still the kit's lockstep rendering to the sample, up to its last
+// 5 ms, which ramp down to silence instead of breaking off.
+TEST(CaptureProgram, ASoundCutShortByAKeyFadesOutInItsLastMilliseconds) {
+  const std::string out = temp_dir();
+  const std::string file = out + "/cut.mkv";
+  const program_run r = finish_child(
+      start_kelvar({"--capture", file, "--capture-size", "native", "--key-at", "1600"}, data_dir));
+  ASSERT_EQ(r.status, 1) << r.err;
+  const media_file m = read_media(file);
+  ASSERT_EQ(m.error, "");
+  const media_stream* v = m.find("video");
+  ASSERT_TRUE(v);
+  std::vector<int16_t> expected = lockstep_music(static_cast<uint64_t>(v->frames));
+  ASSERT_EQ(m.sound.size(), expected.size());
+  const int fade = soundkit_fade_frames;
+  int16_t* tail = expected.data() + expected.size() - 2 * fade;
+  // The music was loud where it was cut.
+  EXPECT_GT(*std::max_element(tail, tail + 2 * fade), 2000);
+  soundkit_fade_out(tail, fade);
+  EXPECT_TRUE(m.sound == expected) << "the sound is not the show's music, faded at its end";
+  EXPECT_EQ(m.sound.back(), 0);
+  EXPECT_EQ(m.sound[m.sound.size() - 2], 0);
+  std::filesystem::remove_all(out);
+}
+
 struct format_case {
   const char* file;
   std::vector<std::string> options;
@@ -266,7 +294,8 @@ TEST(CaptureProgram, EachFormatCarriesItsStreamsAtTheirRateSizeAndLength) {
     ASSERT_EQ(r.status, 1) << r.err;
     const media_file m = read_media(dir + "/" + c.file);
     ASSERT_EQ(m.error, "");
-    ASSERT_EQ(m.streams.size(), 2u);
+    // A picture, a sound, and in MP4 the chapters' track.
+    ASSERT_EQ(m.streams.size(), std::string(c.file).ends_with(".mp4") ? 3u : 2u);
     const media_stream* v = m.find("video");
     const media_stream* a = m.find("audio");
     ASSERT_TRUE(v && a);

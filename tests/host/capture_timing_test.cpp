@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "host/capture_progress.h"
-#include "host/capture_timing.h"
+#include "host/capture/capture_progress.h"
+#include "host/capture/capture_timing.h"
 
 namespace {
 

@@ -11,9 +11,9 @@ extern "C" {
 #include <string>
 #include <vector>
 
-#include "host/capture_format.h"
-#include "host/capture_timing.h"
-#include "host/capture_video.h"
+#include "host/capture/capture_format.h"
+#include "host/capture/capture_timing.h"
+#include "host/capture/capture_video.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/vga.h"
-#include "host/changed_area.h"
+#include "host/window/changed_area.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "host/dump_encoders.h"
-#include "host/png_write.h"
+#include "host/dump/dump_encoders.h"
+#include "host/dump/png_write.h"
 #include "tests/support/read_file.h"
 #include "tests/support/temp_dir.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/gpu_present.h"
-#include "host/sharp_scale.h"
+#include "host/window/gpu_present.h"
+#include "host/window/sharp_scale.h"
 #include "tests/host/noise_picture.h"
 
 namespace {

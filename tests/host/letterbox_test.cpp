@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/letterbox.h"
+#include "host/window/letterbox.h"
 
 namespace {
 

@@ -9,6 +9,7 @@ extern "C" {
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <thread>
@@ -78,6 +79,18 @@ media_file read_media(const std::string& path, const media_picture_fn& on_pictur
     avformat_close_input(&fmt);
     return m;
   }
+  for (unsigned i = 0; i < fmt->nb_chapters; ++i) {
+    const AVChapter* c = fmt->chapters[i];
+    const AVDictionaryEntry* title = av_dict_get(c->metadata, "title", nullptr, 0);
+    m.chapters.push_back(
+        {title ? title->value : "", c->start, c->end, c->time_base.num, c->time_base.den});
+  }
+  for (const AVDictionaryEntry* t = nullptr;
+       (t = av_dict_get(fmt->metadata, "", t, AV_DICT_IGNORE_SUFFIX));) {
+    std::string key = t->key;
+    for (char& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    m.tags[key] = t->value;
+  }
   std::vector<decoder> decoders(fmt->nb_streams);
   m.streams.resize(fmt->nb_streams);
   for (unsigned i = 0; i < fmt->nb_streams; ++i) {
@@ -98,6 +111,7 @@ media_file read_media(const std::string& path, const media_picture_fn& on_pictur
     s.rate_den = st->avg_frame_rate.den;
     s.sample_rate = par->sample_rate;
     s.channels = par->ch_layout.nb_channels;
+    s.is_default = (st->disposition & AV_DISPOSITION_DEFAULT) != 0;
     decoder& d = decoders[i];
     d.info = &s;
     d.time_base = st->time_base;

@@ -1,9 +1,11 @@
 #pragma once
 // Test helper: what a media file holds, read back with FFmpeg's libraries:
-// its streams, its pictures (as 8-bit RGB, when asked for) and its sound.
+// its streams, its pictures (as 8-bit RGB, when asked for), its sound, its
+// chapters and its tags.
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,12 +20,21 @@ struct media_stream {
   int64_t frames = 0;         // pictures, or decoded sound frames
   double start = 0, end = 0;  // earliest timestamp, latest timestamp + duration, in seconds
   std::vector<double> times;  // each picture's timestamp, in seconds, in stored order
+  bool is_default = false;    // marked as the stream of its kind to play
+};
+
+struct media_chapter {
+  std::string title;
+  int64_t start = 0, end = 0;  // in the chapter's time base
+  int time_base_num = 0, time_base_den = 1;
 };
 
 struct media_file {
   std::string error;  // empty when the file was read
   std::vector<media_stream> streams;
   std::vector<int16_t> sound;  // interleaved, when the decoder gives 16-bit samples
+  std::vector<media_chapter> chapters;
+  std::map<std::string, std::string> tags;  // the file's, names in lower case
   const media_stream* find(const std::string& kind) const;
 };
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/row_blend.h"
+#include "host/window/row_blend.h"
 
 namespace {
 

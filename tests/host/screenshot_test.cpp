@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "framework/vga.h"
-#include "host/screenshot.h"
+#include "host/window/screenshot.h"
 #include "tests/framework/machine.h"
 #include "tests/support/read_file.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/sharp_scale.h"
+#include "host/window/sharp_scale.h"
 #include "tests/host/noise_picture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/window_shape.h"
+#include "host/window/window_shape.h"
 
 namespace {
 

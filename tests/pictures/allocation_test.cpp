@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 
+#include "framework/host.h"
 #include "framework/pcclock.h"
 #include "pictures/picture_part.h"
 #include "tests/framework/machine.h"
@@ -27,7 +28,7 @@ TEST(GlowAllocation, TheGlowGivesItsBufferBackAndAllocatesNothingFrameByFrame) {
   start_show_machine();
   scratch_dir dir;
   scanouts_seen = 0;
-  pc_set_display_hooks(note_allocations, nullptr);
+  host_plug({.scanout = note_allocations});
   const long held_before = blocks_held();
   // No 1.dgf: the glow runs over an all-dark picture all the same.
   demo1("1.dgf", 200);

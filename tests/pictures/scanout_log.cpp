@@ -1,5 +1,6 @@
 #include "tests/pictures/scanout_log.h"
 
+#include "framework/host.h"
 #include "framework/pcclock.h"
 #include "framework/vga.h"
 #include "pictures/picture_part.h"
@@ -19,7 +20,7 @@ void keep(uint64_t) {
 
 void log_scanouts() {
   entries.clear();
-  pc_set_display_hooks(keep, nullptr);
+  host_plug({.scanout = keep});
 }
 
 const std::vector<scanout>& scanouts() { return entries; }

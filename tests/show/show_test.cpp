@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/host.h"
 #include "framework/keyboard.h"
 #include "framework/pcclock.h"
 #include "framework/vga.h"
@@ -79,7 +80,7 @@ show_run run_show(const std::vector<uint64_t>& key_ticks, show_part first = show
     show_first_part = first;
     show_loop = loop;
     for (uint64_t t : key_ticks) key_press_at_tick(' ', t);
-    pc_set_display_hooks(loop ? print_scan_until : print_scan, nullptr);
+    host_plug({.scanout = loop ? print_scan_until : print_scan});
     char name[] = "kelvar";
     char* argv[] = {name, nullptr};
     return demo_main(1, argv);

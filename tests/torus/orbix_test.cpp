@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/demo.h"
+#include "framework/host.h"
 #include "framework/keyboard.h"
 #include "framework/pcclock.h"
 #include "framework/vga.h"
@@ -82,7 +83,7 @@ class TorusRun : public ::testing::Test {
     start_show_machine();
     refreshes.clear();
     previous_frame.assign(64000, 0);
-    pc_set_display_hooks(note_refresh, nullptr);
+    host_plug({.scanout = note_refresh});
   }
   void TearDown() override {
     release_scene();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,11 +17,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The program's own folders; tests/ and fuzz/ are not among them, as a
-// forked test child must leave with _exit and not run its parent's steps.
-const char* const program_folders[] = {"framework", "engine3d", "raster", "tunnel",
-                                       "pictures",  "torus",    "show",   "host"};
 const std::string the_way_out = "framework/quit.cpp";
+
+// The program's own folders: those whose CMakeLists.txt makes a folder's
+// library (kelvar_library). tests/ and fuzz/ are not among them, as a
+// forked test child must leave with _exit and not run its parent's steps.
+std::vector<fs::path> program_folders(const fs::path& root) {
+  std::vector<fs::path> folders;
+  for (const fs::directory_entry& e : fs::directory_iterator(root)) {
+    const fs::path lists = e.path() / "CMakeLists.txt";
+    if (e.is_directory() && fs::exists(lists) &&
+        read_file(lists.string()).find("kelvar_library(") != std::string::npos)
+      folders.push_back(e.path());
+  }
+  return folders;
+}
 
 bool is_source(const fs::path& path) {
   const std::string ext = path.extension().string();
@@ -65,9 +76,12 @@ TEST(OneWayOut, NoProgramSourceEndsTheProcessOrRegistersAnExitHandlerButQuit) {
   const fs::path root = KELVAR_SOURCE_DIR;
   std::string strays;
   int ends_in_quit = 0;
-  for (const char* folder : program_folders) {
-    ASSERT_TRUE(fs::is_directory(root / folder)) << folder;
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(root / folder)) {
+  const std::vector<fs::path> folders = program_folders(root);
+  // The scan finds the layers from the bottom to the top.
+  for (const char* folder : {"maths", "framework", "host", "tunnel", "show"})
+    EXPECT_NE(std::find(folders.begin(), folders.end(), root / folder), folders.end()) << folder;
+  for (const fs::path& folder : folders) {
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder)) {
       if (!e.is_regular_file() || !is_source(e.path())) continue;
       const std::string name = e.path().lexically_relative(root).generic_string();
       for (const exit_call_found& f : exit_calls_in(read_file(e.path().string()))) {

@@ -6,14 +6,20 @@
 #include "tools/music/instruments.h"
 
 // A minor at 125 BPM, speed 6: a row is a sixteenth note of 0.12 s and a bar
-// of 16 rows lasts 1.92 s. The sections fall on the show's cuts:
+// of 16 rows lasts 1.92 s. The sections fall on the show's cuts (the torus
+// part at 11.50 s, the tunnel at 21.06 s) and the tune ends with the show
+// (29.62 s):
 //   intro   bars 0-5    0.00-11.52 s  pads, then arpeggio, bass and hats
 //   build   bars 6-10  11.52-21.12 s  four-to-the-floor, offbeat bass, lead
 //                                      in long notes, a riser into the drop
-//   drive   bars 11-14 21.12-28.80 s  everything, the lead's hook with echo
-//   fill    half bar   28.80-29.76 s  snare and toms on the dominant
-//   outro   bars 16-21 29.76-41.28 s  the hook again, drums thinning out,
-//                                      a cadence back to the intro's A minor
+//   drive   bars 11-13 21.12-26.88 s  everything, the lead's hook with echo
+//   fill    half bar   26.88-27.84 s  snare and toms on the dominant
+//   ending  two bars   27.84-31.68 s  the A minor chord struck once and let
+//                                      ring; every voice has died away by
+//                                      29.5 s, so the show ends in silence,
+//                                      and a window whose sound runs a little
+//                                      ahead of its pictures still hears
+//                                      silence, not the song starting again
 namespace {
 
 enum Channel : int {
@@ -31,7 +37,7 @@ enum Channel : int {
   ch_lead_echo,
 };
 
-enum Section { intro, build, drive, fill, outro };
+enum Section { intro, build, drive, fill, ending };
 
 enum Pitch : int { C = 0, Cs, D, Ds, E, F, Fs, G, Gs, A, As, B };
 constexpr uint8_t n(Pitch p, int octave) { return xm_note(octave, p); }
@@ -60,9 +66,7 @@ const std::vector<Bar>& bars() {
       {intro, &Am, 16},   {intro, &Fmaj, 16}, {intro, &Cmaj, 16}, {intro, &Gmaj, 16},
       {intro, &Dm, 16},   {intro, &Emaj, 16}, {build, &Am, 16},   {build, &Fmaj, 16},
       {build, &Cmaj, 16}, {build, &Gmaj, 16}, {build, &Emaj, 16}, {drive, &Am, 16},
-      {drive, &Fmaj, 16}, {drive, &Cmaj, 16}, {drive, &Gmaj, 16}, {fill, &Emaj, 8},
-      {outro, &Am, 16},   {outro, &Fmaj, 16}, {outro, &Cmaj, 16}, {outro, &Gmaj, 16},
-      {outro, &Dm, 16},   {outro, &Emaj, 16},
+      {drive, &Fmaj, 16}, {drive, &Cmaj, 16}, {fill, &Emaj, 8},   {ending, &Am, 32},
   };
   return all;
 }
@@ -122,7 +126,7 @@ void add_phrase(Line& line, int start, const std::vector<Phrase>& phrase, int vo
   for (const Phrase& p : phrase) line.push_back({start + p.row, p.note, p.length, volume});
 }
 
-// The lead's hook, one bar for each chord of A minor, F, C, G.
+// The lead's hook, one bar for each chord of A minor, F, C.
 const std::vector<Phrase> hook_am = {{0, n(A, 4), 3}, {3, n(C, 5), 3},  {6, n(E, 5), 2},
                                      {8, n(D, 5), 2}, {10, n(C, 5), 2}, {12, n(B, 4), 2},
                                      {14, n(C, 5), 2}};
@@ -131,8 +135,6 @@ const std::vector<Phrase> hook_f = {{0, n(A, 4), 3}, {3, n(C, 5), 3},  {6, n(F, 
 const std::vector<Phrase> hook_c = {{0, n(G, 4), 3}, {3, n(C, 5), 3},  {6, n(E, 5), 2},
                                     {8, n(D, 5), 2}, {10, n(C, 5), 2}, {12, n(D, 5), 2},
                                     {14, n(E, 5), 2}};
-const std::vector<Phrase> hook_g = {
-    {0, n(D, 5), 3}, {3, n(B, 4), 3}, {6, n(G, 4), 4}, {10, n(A, 4), 2}, {12, n(B, 4), 4}};
 
 Line lead_line(const std::vector<int>& starts) {
   Line line;
@@ -147,17 +149,11 @@ Line lead_line(const std::vector<int>& starts) {
   add_phrase(line, bar(11), hook_am, 56);
   add_phrase(line, bar(12), hook_f, 56);
   add_phrase(line, bar(13), hook_c, 56);
-  add_phrase(line, bar(14), hook_g, 56);
-  add_phrase(line, bar(15), {{0, n(E, 5), 2}, {2, n(D, 5), 2}, {4, n(B, 4), 2}, {6, n(Gs, 4), 2}},
+  // The fill runs down the dominant to the leading tone, which resolves
+  // onto the last chord's root.
+  add_phrase(line, bar(14), {{0, n(E, 5), 2}, {2, n(D, 5), 2}, {4, n(B, 4), 2}, {6, n(Gs, 4), 2}},
              52);
-  // The outro repeats it and closes on the dominant.
-  add_phrase(line, bar(16), hook_am, 52);
-  add_phrase(line, bar(17), hook_f, 52);
-  add_phrase(line, bar(18), hook_c, 50);
-  add_phrase(line, bar(19), {{0, n(D, 5), 4}, {4, n(E, 5), 4}, {8, n(D, 5), 4}, {12, n(B, 4), 4}},
-             48);
-  add_phrase(line, bar(20), {{0, n(F, 5), 6}, {6, n(E, 5), 2}, {8, n(D, 5), 8}}, 44);
-  add_phrase(line, bar(21), {{0, n(B, 4), 8}, {8, n(Gs, 4), 6}}, 38);
+  add_phrase(line, bar(15), {{0, n(A, 4), 8}}, 56);
   return line;
 }
 
@@ -171,8 +167,8 @@ int arp_volume(size_t b, Section s) {
     case drive:
     case fill:
       return 36;
-    case outro:
-      return b >= 20 ? 28 - 6 * static_cast<int>(b - 20) : 32;
+    case ending:
+      return 40;
   }
   return 0;
 }
@@ -184,6 +180,12 @@ Line arp_line(const std::vector<int>& starts) {
     const Bar& bar = bars()[b];
     const int v = arp_volume(b, bar.section);
     if (v == 0) continue;
+    if (bar.section == ending) {
+      // The last chord strummed upwards once, its top note held a little.
+      for (int r = 0; r < 4; ++r)
+        line.push_back({starts[b] + r, bar.chord->arp[static_cast<size_t>(r)], r < 3 ? 1 : 4, v});
+      continue;
+    }
     for (int r = 0; r < bar.rows; ++r) {
       const int accent = r % 4 == 0 ? 6 : 0;
       line.push_back({starts[b] + r, bar.chord->arp[order[r]], 1, v + accent});
@@ -199,19 +201,17 @@ Line bass_line(const std::vector<int>& starts) {
     const int at0 = starts[b];
     const uint8_t root = bar.chord->bass;
     const uint8_t high = static_cast<uint8_t>(root + 12);
-    const bool bounce = bar.section == drive || (bar.section == outro && b < 18);
-    const bool offbeat = bar.section == build || (bar.section == outro && b < 20);
     if (bar.section == intro && b >= 4) {
       line.push_back({at0, root, 14, 44});
     } else if (bar.section == fill) {
       line.push_back({at0, root, 6, 50});
-    } else if (bounce) {
+    } else if (bar.section == ending) {
+      line.push_back({at0, root, 10, 54});
+    } else if (bar.section == drive) {
       for (int r = 0; r < bar.rows; r += 2)
         line.push_back({at0 + r, r % 4 ? high : root, 2, r % 4 ? 42 : 50});
-    } else if (offbeat) {
+    } else if (bar.section == build) {
       for (int r = 2; r < bar.rows; r += 4) line.push_back({at0 + r, r == 14 ? high : root, 2, 48});
-    } else if (bar.section == outro) {
-      line.push_back({at0, root, b + 1 == bars().size() ? 14 : 16, 44});
     }
   }
   return line;
@@ -223,14 +223,16 @@ void pads(Score& s, const std::vector<int>& starts) {
   for (size_t b = 0; b < bars().size(); ++b) {
     const Bar& bar = bars()[b];
     // The intro's pads swell in; later they make room for the lead.
-    const int v = bar.section == intro   ? std::min(30 + 4 * static_cast<int>(b), 40)
-                  : bar.section == outro ? 32
-                  : bar.section == build ? 28
-                                         : 24;
-    // A section opens with a fresh attack; within it the voices glide to the
-    // next chord at once (tone portamento at full speed) and hold on, so the
-    // pad neither restarts nor clicks at bar lines.
-    const bool opens = bar.section != fill && (b == 0 || bars()[b - 1].section != bar.section);
+    const int v = bar.section == intro    ? std::min(30 + 4 * static_cast<int>(b), 40)
+                  : bar.section == ending ? 32
+                  : bar.section == build  ? 28
+                                          : 24;
+    // A section opens with a fresh attack; within it, and into the fill and
+    // the last chord, the voices glide to the next chord at once (tone
+    // portamento at full speed) and hold on, so the pad neither restarts nor
+    // clicks at bar lines.
+    const bool opens = (bar.section == intro || bar.section == build || bar.section == drive) &&
+                       (b == 0 || bars()[b - 1].section != bar.section);
     for (int k = 0; k < 3; ++k) {
       XmCell& c = at(s, starts[b], channel[k]);
       const uint8_t note = bar.chord->pad[static_cast<size_t>(k)];
@@ -238,6 +240,9 @@ void pads(Score& s, const std::vector<int>& starts) {
         c = XmCell{note, pad, xm_volume(v), 0x08, static_cast<uint8_t>(panning[k])};
       else
         c = XmCell{note, 0, 0xFF, 0x0C, static_cast<uint8_t>(v)};
+      // The last chord's pad is the longest voice: released at 28.56 s, it
+      // has faded out by 29.5 s.
+      if (bar.section == ending) at(s, starts[b] + 6, channel[k]).note = xm_key_off;
     }
   }
 }
@@ -292,21 +297,9 @@ void drums(Score& s, const std::vector<int>& starts) {
         hit(s, ch_perc, r0 + 6, tom, 54, n(A, 3));
         hit(s, ch_perc, r0 + 7, tom, 56, n(F, 3));
         break;
-      case outro:
-        if (b == 16) hit(s, ch_perc, r0, crash, 50);
-        if (b < 18) {
-          for (int r = 0; r < 16; r += 4) hit(s, ch_kick, r0 + r, kick, 60);
-          hit(s, ch_snare, r0 + 4, snare, 58);
-          hit(s, ch_snare, r0 + 12, snare, 58);
-          for (int r = 0; r < 16; ++r) hit(s, ch_hat, r0 + r, closed_hat, r % 4 == 2 ? 34 : 18);
-        } else if (b < 20) {
-          hit(s, ch_kick, r0, kick, 54);
-          hit(s, ch_kick, r0 + 8, kick, 50);
-          hit(s, ch_snare, r0 + 12, snare, 40);
-          for (int r = 2; r < 16; r += 4) hit(s, ch_hat, r0 + r, closed_hat, 26);
-        } else if (b == 20) {
-          for (int r = 2; r < 16; r += 4) hit(s, ch_hat, r0 + r, closed_hat, 16);
-        }
+      case ending:
+        hit(s, ch_kick, r0, kick, 62);
+        hit(s, ch_perc, r0, crash, 56);
         break;
     }
   }

@@ -1,9 +1,11 @@
 // The browser build's test: headless chromium plays the whole show from
-// build/web/ unpaced, with the trace on, and the trace must be the native
-// build's (every scan-out's picture, the first seconds of music), the page
-// must end with exit status 1 and the closing line, and a screenshot is
-// taken in each part. Then a paced start, for the time from the click to
-// the first picture.
+// build/web/page/ unpaced, with the trace on, and the trace must be the
+// native build's (every scan-out's picture, the first seconds of music),
+// the page must end with exit status 1 and the closing line, and a
+// screenshot is taken in each part. Then paced shows as people see them:
+// a key pressed while the page loads starts the show, none of its music is
+// lost, Escape ends it at once, a key in the tunnel ends it with the
+// closing line, and a key plays it again.
 //
 //   node run.mjs WEB-DIR NATIVE-TRACE OUT-DIR NODE-DIR
 // NODE-DIR holds the node modules (puppeteer-core), installed outside the
@@ -17,12 +19,29 @@ const [web_dir, native_trace, out_dir, node_dir] = process.argv.slice(2);
 const puppeteer = createRequire(path.join(path.resolve(node_dir), 'package.json'))('puppeteer-core');
 fs.mkdirSync(out_dir, { recursive: true });
 
-// A plain static server, as any host would be: no special headers.
+// A plain static server, as any host would be: no special headers. It
+// serves the files of the page's one flat folder and nothing else; a path
+// that does not decode is a bad request. While data_gate is set, the
+// program's data waits for it (a page still loading).
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream' };
-const server = http.createServer((req, res) => {
-  const name = path.join(web_dir, decodeURIComponent(new URL(req.url, 'http://x').pathname));
-  fs.readFile(name, (err, body) => {
+                '.data': 'application/octet-stream', '.svg': 'image/svg+xml' };
+let data_gate = null;
+const server = http.createServer(async (req, res) => {
+  let name;
+  try {
+    name = decodeURIComponent(new URL(req.url, 'http://x').pathname.slice(1)) || 'index.html';
+  } catch {
+    res.writeHead(400);
+    res.end();
+    return;
+  }
+  if (/[/\\\0]/.test(name) || name === '..' || name === '.') {
+    res.writeHead(404);
+    res.end();
+    return;
+  }
+  if (name === 'kelvar.data' && data_gate) await data_gate;
+  fs.readFile(path.join(web_dir, name), (err, body) => {
     if (err) { res.writeHead(404); res.end(); return; }
     res.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
     res.end(body);
@@ -30,6 +49,9 @@ const server = http.createServer((req, res) => {
 });
 await new Promise(ok => server.listen(0, '127.0.0.1', ok));
 const base = `http://127.0.0.1:${server.address().port}/`;
+const status_of = where => new Promise(ok => {
+  http.get(base.slice(0, -1) + where, res => { res.resume(); ok(res.statusCode); }).on('error', () => ok(0));
+});
 
 function launch(extra) {
   return puppeteer.launch({
@@ -123,27 +145,104 @@ try {
     console.log(`     work a scan-out, ${part}: browser ${web_ms.toFixed(3)} ms, native ${native_ms.toFixed(3)} ms` +
                 ` (x${(web_ms / native_ms).toFixed(2)})`);
   }
+
+  // The end screen: the closing line and the offer to play again.
+  const end_text = await page.evaluate(() => document.getElementById('message').textContent);
+  check(end_text.startsWith('Kelvar Demo OS v0.1 - a Kelvar production.') &&
+        end_text.endsWith('click or press a key to play again') && !end_text.includes('exit status'),
+        `the end screen: ${JSON.stringify(end_text)}`);
   await page.close();
 
-  // The show as people see it: paced, with its music.
-  const paced = await open(browser, '');
-  await paced.page.mouse.click(640, 400);
-  await paced.page.waitForFunction(() => kelvar.first_frame_ms !== null, { timeout: 30000 });
+  // The test's server: only its folder, a bad escape is a bad request.
+  const traversal = await Promise.all(['/..%2f..%2f..%2fetc%2fpasswd', '/../../etc/passwd',
+                                       '/%2e%2e%2fkelvar.html', '/%5c..%5cpasswd'].map(status_of));
+  check(traversal.every(s => s === 404), `no path out of the page's folder (${traversal})`);
+  const bad = await status_of('/%E0%A4%A');
+  check(bad === 400 && await status_of('/kelvar.html') === 200,
+        `a malformed escape is answered 400 (${bad}), and the server goes on`);
+
+  // The show as people see it: paced, with its music. A key pressed while
+  // the program's data is still on its way starts the show once it is in.
+  let release;
+  data_gate = new Promise(ok => { release = ok; });
+  const paced = await browser.newPage();
+  await paced.setViewport({ width: 1280, height: 800 });
+  const paced_errors = [];
+  paced.on('pageerror', e => paced_errors.push(String(e)));
+  await paced.goto(base);
+  await paced.keyboard.press('a');
+  const loading = await paced.evaluate(() => ({ state: kelvar.state, wanted: kelvar.start_wanted,
+    text: document.getElementById('message').textContent }));
+  await paced.screenshot({ path: path.join(out_dir, 'loading.png') });
+  check(loading.state === 'loading' && loading.wanted, `a key while loading is kept (${JSON.stringify(loading)})`);
+  release();
+  data_gate = null;
+  await paced.waitForFunction(() => kelvar.first_frame_ms !== null, { timeout: 30000 });
   await new Promise(ok => setTimeout(ok, 3000));
-  const seen = await paced.page.evaluate(() => ({ first: kelvar.first_frame_ms, state: kelvar.state,
-                                                    sound: kelvar.sound_frames }));
-  await paced.page.screenshot({ path: path.join(out_dir, 'paced.png') });
-  check(seen.state === 'running' && paced.errors.length === 0,
-        `a paced show is running 3 s after the click ${paced.errors.join('; ')}`);
-  // The music from the second refresh on reaches Web Audio: at least the
-  // first 2 of the 3 seconds (headless, the audio clock may start late).
-  check(seen.sound >= 2 * 48000, `music queued to Web Audio (${seen.sound} sample frames in 3 s)`);
-  console.log(`     from the click to the first picture: ${seen.first.toFixed(1)} ms`);
-  await paced.page.close();
+  const seen = await paced.evaluate(() => ({ first: kelvar.first_frame_ms, state: kelvar.state, plays: kelvar.plays,
+    sound: kelvar.sound_frames, late: kelvar.sound_late, first_sound: kelvar.first_sound }));
+  await paced.screenshot({ path: path.join(out_dir, 'paced.png') });
+  check(seen.state === 'running' && seen.plays === 1 && paced_errors.length === 0,
+        `the show started by that key is running 3 s later ${paced_errors.join('; ')}`);
+  check_music(seen, 3);
+
+  // Escape ends it at once: status 0, the music falls silent in a few ms.
+  const escape_ms = await paced.evaluate(() => performance.now());
+  await paced.keyboard.press('Escape');
+  await paced.waitForFunction(() => kelvar.state === 'ended', { timeout: 2000, polling: 10 });
+  const stopped = await paced.evaluate(at => ({ status: kelvar.status, fade: kelvar.fade,
+    after_ms: performance.now() - at, text: document.getElementById('message').textContent }), escape_ms);
+  await paced.screenshot({ path: path.join(out_dir, 'stopped.png') });
+  check(stopped.status === 0 && stopped.text.startsWith('stopped'),
+        `Escape ends the show with status 0 (${stopped.status}, ${JSON.stringify(stopped.text)}, ` +
+        `${stopped.after_ms.toFixed(0)} ms after the key)`);
+  check_fade(stopped.fade, 'at Escape');
+  await paced.close();
+
+  // A part's start (the module's seek comes first), a key that ends the
+  // tunnel, the end screen, then a key plays it again from its start.
+  const tunnel = await open(browser, '?part=tunnel');
+  await tunnel.page.mouse.click(640, 400);
+  await tunnel.page.waitForFunction(() => kelvar.first_frame_ms !== null, { timeout: 30000 });
+  await new Promise(ok => setTimeout(ok, 1000));
+  check_music(await tunnel.page.evaluate(() => ({ sound: kelvar.sound_frames, late: kelvar.sound_late,
+    first_sound: kelvar.first_sound })), 1, '?part=tunnel');
+  await tunnel.page.keyboard.press('x');
+  await tunnel.page.waitForFunction(() => kelvar.state === 'ended', { timeout: 5000, polling: 10 });
+  const end = await tunnel.page.evaluate(() => ({ status: kelvar.status, fade: kelvar.fade,
+    lines: kelvar.lines, text: document.getElementById('message').textContent }));
+  await tunnel.page.screenshot({ path: path.join(out_dir, 'end-paced.png') });
+  check(end.status === 1 && end.text.startsWith('Kelvar Demo OS v0.1 - a Kelvar production.') &&
+        end.text.endsWith('play again'), `a key in the tunnel ends the show: ${JSON.stringify(end.text)}`);
+  check_fade(end.fade, 'at the end of the music');
+  await tunnel.page.keyboard.press('Enter');
+  await tunnel.page.waitForFunction(() => kelvar.plays === 2 && kelvar.first_frame_ms !== null, { timeout: 30000 });
+  const again = await tunnel.page.evaluate(() => ({ state: kelvar.state, status: kelvar.status }));
+  check(again.state === 'running' && again.status === null && tunnel.errors.length === 0,
+        `a key on the end screen plays the show again (${again.state}) ${tunnel.errors.join('; ')}`);
+  console.log(`     from the click to the first picture: ${seen.first.toFixed(1)} ms (started while loading)`);
+  await tunnel.page.close();
 } finally {
   await compiled.close();
   await browser.close();
   server.close();
+}
+
+// The music since the start reached Web Audio in time: its first samples
+// at or after the audio clock, none left out, at least all but a second
+// of it (headless, the audio clock may start late).
+function check_music(seen, seconds, what = '') {
+  const f = seen.first_sound;
+  check(f !== null && f.running && f.at >= f.now && seen.late === 0 && seen.sound >= (seconds - 1) * 48000,
+        `the music ${what} from its first sample (first at ${f && f.at.toFixed(3)} s, audio clock ` +
+        `${f && f.now.toFixed(3)} s; ${seen.sound} sample frames queued, ${seen.late} too late)`);
+}
+
+// The music stopped with a ramp to silence of a few milliseconds.
+function check_fade(fade, what) {
+  const ms = fade ? (fade.to - fade.from) * 1000 : 0;
+  check(fade !== null && fade.from >= fade.now && ms >= 2 && ms <= 20,
+        `the music falls silent ${what} over ${ms.toFixed(1)} ms`);
 }
 
 function show_seconds(t) {

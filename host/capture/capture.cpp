@@ -1,0 +1,278 @@
+#include "host/capture/capture.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/pcclock.h"
+#include "framework/quit.h"
+#include "framework/scanout.h"
+#include "framework/soundkit.h"
+#include "framework/soundkit_fade.h"
+#include "framework/vga.h"
+#include "host/capture/capture_audio.h"
+#include "host/capture/capture_format.h"
+#include "host/capture/capture_output.h"
+#include "host/capture/capture_picture.h"
+#include "host/capture/capture_progress.h"
+#include "host/capture/capture_timing.h"
+#include "host/capture/capture_video.h"
+#include "host/capture/capture_writer.h"
+
+namespace {
+
+constexpr unsigned most_workers = 16;
+
+// Encoders for a format that codes frames alone: one a core, within reason,
+// leaving one to the show's thread and one to the writer where there are
+// cores enough (the show's thread drawing is what the encoders wait for).
+int encoder_workers(unsigned cores) {
+  const unsigned n = cores > 4 ? cores - 2 : cores == 0 ? 1 : cores;
+  return static_cast<int>(n < most_workers ? n : most_workers);
+}
+
+capture_settings settings;
+std::string temp_path;
+AVRational video_time_base;
+capture_output output;
+capture_video video;
+capture_audio audio;
+capture_writer writer;
+capture_progress progress;
+bool active = false;
+bool discards_at_quit = false;
+
+// The capture starts at the clock's reading when it opens (0, or the
+// refreshes of the parts a show started later skips): times and sound count
+// from there.
+uint64_t first_tick = 0;
+uint64_t last_tick = 0;
+uint64_t video_frames = 0;  // frames handed to the encoders
+uint64_t sound_frames = 0;  // sound frames from the show's start, the held ones too
+// The newest frames of the kit's sound, held back from the writer: where
+// the music ends (the capture finishes, or silence takes over) they fade
+// out, so a show cut short ends without a click. Every frame before them
+// is written as the kit rendered it.
+std::vector<int16_t> held_sound;
+
+uint8_t pixels[vga_bytes];
+uint8_t palette[768];
+
+std::string cannot_write(const std::string& why) {
+  return "kelvar: cannot write " + settings.path + ": " + why;
+}
+
+void say_cannot_write(const std::string& why) {
+  capture_progress_clear(&progress);
+  std::fprintf(stderr, "%s\n", cannot_write(why).c_str());
+}
+
+// A failure while the show runs: nothing can go back to it, so the program
+// ends here, leaving no file behind (the discard is a quit step).
+[[noreturn]] void give_up(const std::string& why) {
+  capture_progress_clear(&progress);
+  quit(0, cannot_write(why));
+}
+
+// A stop signal ends the capture at the next scan-out, or before a finished
+// file gets its name. The line takes the place of the progress bar.
+void stop_if_signalled() {
+  const int sig = quit_signal_pending();
+  if (sig == 0) return;
+  quit(0, std::string(progress.on_terminal ? "\r\033[K" : "") + "kelvar: capture stopped by " +
+              quit_signal_name(sig) + "; " + settings.path + " not written");
+}
+
+// The held frames, faded out, go to the writer.
+void fade_held_sound() {
+  const int frames = static_cast<int>(held_sound.size() / 2);
+  soundkit_fade_out(held_sound.data(), frames);
+  if (frames > 0) capture_writer_sound(&writer, held_sound.data(), frames);
+  held_sound.clear();
+}
+
+// Silence up to `frames` sound frames from the capture's start.
+void sound_until(uint64_t frames) {
+  if (sound_frames >= frames) return;
+  fade_held_sound();
+  capture_writer_sound(&writer, nullptr, static_cast<int>(frames - sound_frames));
+  sound_frames = frames;
+}
+
+// Stops and frees everything without finishing the file, and removes it.
+void discard() {
+  active = false;
+  capture_video_cancel(&video);
+  capture_writer_join(&writer);
+  capture_video_close(&video);
+  capture_audio_close(&audio);
+  capture_output_close(&output);
+  unlink(temp_path.c_str());
+}
+
+// Whatever ends the program mid-show leaves no file behind, and no encoder
+// or writer thread running while the other steps close the rest.
+void discard_at_quit() {
+  if (active) discard();
+}
+
+// A new empty file beside path, readable as path would be.
+bool make_temp_file(const std::string& path, std::string* error) {
+  const size_t slash = path.rfind('/');
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string dir = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+  std::string name = dir + "." + base + ".XXXXXX";
+  const int fd = mkstemp(name.data());
+  if (fd < 0) {
+    *error = std::strerror(errno);
+    return false;
+  }
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  close(fd);
+  temp_path = name;
+  return true;
+}
+
+bool start_failed(const std::string& why) {
+  say_cannot_write(why);
+  capture_video_close(&video);
+  capture_audio_close(&audio);
+  capture_output_close(&output);
+  unlink(temp_path.c_str());
+  return false;
+}
+
+}  // namespace
+
+bool capture_start(const capture_settings& s, pc_host* host) {
+  settings = s;
+  const capture_format* format = capture_format_for(s.path);
+  if (!format) {
+    say_cannot_write(std::string("the name must end in ") + capture_extensions);
+    return false;
+  }
+  struct stat st;
+  if (stat(s.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    say_cannot_write("it is a directory");
+    return false;
+  }
+  // Failures are reported here, in one line; libav's own log would add more.
+  av_log_set_level(AV_LOG_QUIET);
+  std::string error;
+  if (!make_temp_file(s.path, &error)) {
+    say_cannot_write(error);
+    return false;
+  }
+
+  video_time_base =
+      s.fps ? AVRational{1, s.fps} : AVRational{capture_refresh_num, capture_refresh_den};
+  capture_video_config c;
+  c.format = format;
+  c.geometry = capture_geometry_for(s);
+  c.time_base = video_time_base;
+  c.workers = encoder_workers(std::thread::hardware_concurrency());
+  c.global_header = capture_output_wants_global_header(*format);
+  if (!capture_video_open(&video, c, &error)) return start_failed(error);
+  if (!capture_audio_open(&audio, *format, c.global_header, &error)) return start_failed(error);
+  if (!capture_output_open(&output, *format, "file:" + temp_path, capture_video_codec(&video),
+                           audio.codec, &error))
+    return start_failed(error);
+
+  if (!discards_at_quit) quit_register(discard_at_quit);
+  discards_at_quit = true;
+  first_tick = last_tick = pc_tick_index();
+  video_frames = sound_frames = 0;
+  held_sound.clear();
+  active = true;
+  capture_writer_start(&writer, &video, &audio, &output, video_time_base);
+  capture_progress_start(&progress, isatty(STDERR_FILENO));
+  *host = {.scanout = capture_scanout, .sound = capture_sound, .finish = capture_finish};
+  return true;
+}
+
+void capture_scanout(uint64_t tick) {
+  stop_if_signalled();
+  std::string why;
+  if (capture_writer_failed(&writer, &why)) give_up(why);
+  // The sound kit renders at each tick after its scan-out; until its timer
+  // runs (and whenever nothing plays) the sound is silence.
+  sound_until(capture_sound_frames_until(tick - 1) - capture_sound_frames_until(first_tick));
+  last_tick = tick;
+  scanout_indexed(pixels, palette);
+  const uint64_t end = capture_frames_before(tick - first_tick, settings.fps);
+  for (uint64_t n = capture_frames_before(tick - 1 - first_tick, settings.fps); n < end; ++n)
+    if (!capture_video_send(&video, pixels, palette, static_cast<int64_t>(n))) give_up(video.error);
+  video_frames = end;
+  capture_progress_update(&progress, tick, tick - first_tick, vga_label_part());
+}
+
+void capture_sound(const int16_t* samples, int frames) {
+  held_sound.insert(held_sound.end(), samples, samples + static_cast<ptrdiff_t>(frames) * 2);
+  sound_frames += static_cast<uint64_t>(frames);
+  const size_t keep = static_cast<size_t>(soundkit_fade_frames) * 2;
+  if (held_sound.size() <= keep) return;
+  const size_t out = held_sound.size() - keep;
+  capture_writer_sound(&writer, held_sound.data(), static_cast<int>(out / 2));
+  held_sound.erase(held_sound.begin(), held_sound.begin() + static_cast<ptrdiff_t>(out));
+}
+
+bool capture_finish(bool show_completed) {
+  if (!active) return true;
+  if (!show_completed) {
+    discard();
+    capture_progress_clear(&progress);
+    std::fprintf(stderr, "kelvar: the show did not complete; %s not written\n",
+                 settings.path.c_str());
+    return false;
+  }
+  // The sound lasts as long as the pictures; the music's end fades out.
+  fade_held_sound();
+  sound_until(settings.fps
+                  ? capture_sound_frames_for_video(video_frames, settings.fps)
+                  : capture_sound_frames_until(last_tick) - capture_sound_frames_until(first_tick));
+  capture_video_end(&video);
+  std::string error;
+  const bool finished = capture_writer_finish(&writer, &error);
+  stop_if_signalled();
+  active = false;
+  capture_video_close(&video);
+  capture_audio_close(&audio);
+  capture_output_close(&output);
+  if (!finished) {
+    unlink(temp_path.c_str());
+    say_cannot_write(error);
+    return false;
+  }
+
+  // A stop signal from here on comes too late to matter: the file is whole.
+  const bool renamed = std::rename(temp_path.c_str(), settings.path.c_str()) == 0;
+  const int rename_errno = errno;
+  if (!renamed) unlink(temp_path.c_str());
+  capture_progress_clear(&progress);
+  if (!renamed) {
+    say_cannot_write(std::strerror(rename_errno));
+    return false;
+  }
+  struct stat st;
+  const uint64_t bytes =
+      stat(settings.path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+  const double video_seconds = static_cast<double>(video_frames) * av_q2d(video_time_base);
+  std::fprintf(
+      stderr, "%s\n",
+      capture_closing_line(settings.path, video_seconds, bytes, capture_progress_seconds(&progress))
+          .c_str());
+  return true;
+}

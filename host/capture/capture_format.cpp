@@ -1,0 +1,49 @@
+#include "host/capture/capture_format.h"
+
+#include <cctype>
+
+namespace {
+
+// .mp4 plays everywhere and uploads as it is; .mkv is lossless, every frame
+// decoding to the exact palette colours; .webm is the open web's pair.
+//
+// H.264: the tunnel's moving texture is the hard part. At "medium" libx264
+// falls behind real time at 1600x1200 and 70 Hz; "veryfast" keeps ahead
+// only just and, at quality 20, smears the texture's single pixels into
+// each other. "superfast" at quality 18 runs at about twice real time there
+// and keeps every 5x6 block sharp, for more bytes (about 240 MB a minute).
+// VP9 comes near real time at that size only in its realtime mode, where
+// quality 24 keeps the texture; 32 smears it. FFV1 with every frame a key
+// frame (frames encode in parallel), the Golomb-Rice coder (twice as fast
+// as the range coder for a fifth more bytes), 16 slices (decoders can split
+// a frame's work; the slices are part of the stream, so they are the same on
+// every machine) and no checksums (they cost the encoders and the writing
+// thread time and guard nothing a file on a disk needs).
+const capture_format formats[] = {
+    {".mp4", "mp4", "movflags=+faststart", "libx264", "yuv420p", "preset=superfast:crf=18", false,
+     0, "aac", "fltp", 256000},
+    // FFV1 keeps a cleared packet buffer of 148 bytes a pixel.
+    {".mkv", "matroska", "write_crc32=0", "ffv1", "bgr0",
+     "g=1:level=3:coder=rice:context=0:slices=16:slicecrc=0", true, 148, "flac", "s16", 0},
+    {".webm", "webm", "", "libvpx-vp9", "yuv420p",
+     "deadline=realtime:cpu-used=8:row-mt=1:crf=24:b=0", false, 0, "libopus", "s16", 160000},
+};
+
+bool ends_with_folded(const std::string& s, const char* tail) {
+  size_t n = 0;
+  while (tail[n]) ++n;
+  if (s.size() < n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != tail[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+const char capture_extensions[] = ".mp4, .mkv or .webm";
+
+const capture_format* capture_format_for(const std::string& path) {
+  for (const capture_format& f : formats)
+    if (ends_with_folded(path, f.extension)) return &f;
+  return nullptr;
+}

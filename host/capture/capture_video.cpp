@@ -1,0 +1,293 @@
+#include "host/capture/capture_video.h"
+
+extern "C" {
+#include <libavutil/dict.h>
+#include <libavutil/error.h>
+#include <libavutil/pixdesc.h>
+}
+
+#include <cstring>
+
+#include "framework/vga.h"
+
+namespace {
+
+constexpr size_t scan_bytes = vga_bytes + 768;
+
+std::string av_error_text(int code) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(code, text, sizeof text);
+  return text;
+}
+
+void fail(capture_video* v, const std::string& why) {
+  std::lock_guard<std::mutex> g(v->lock);
+  if (v->error.empty()) v->error = why;
+  v->wake_workers.notify_all();
+  v->wake_sender.notify_all();
+  v->wake_taker.notify_all();
+}
+
+void encoder_failed(capture_video* v, int code) {
+  fail(v, std::string("the ") + v->config.format->video_codec +
+              " encoder failed: " + av_error_text(code));
+}
+
+AVCodecContext* open_encoder(const capture_video_config& c, int threads, std::string* error) {
+  const capture_format& f = *c.format;
+  const AVCodec* codec = avcodec_find_encoder_by_name(f.video_codec);
+  if (!codec) {
+    *error = std::string("this FFmpeg has no ") + f.video_codec + " encoder";
+    return nullptr;
+  }
+  AVCodecContext* x = avcodec_alloc_context3(codec);
+  if (!x) {
+    *error = "out of memory";
+    return nullptr;
+  }
+  x->width = c.geometry.width;
+  x->height = c.geometry.height;
+  x->sample_aspect_ratio = AVRational{c.geometry.sar_num, c.geometry.sar_den};
+  x->pix_fmt = av_get_pix_fmt(f.pixel_format);
+  x->time_base = c.time_base;
+  x->framerate = av_inv_q(c.time_base);
+  x->flags |= AV_CODEC_FLAG_BITEXACT;
+  if (c.global_header) x->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  x->thread_count = threads;
+  const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(x->pix_fmt);
+  x->color_primaries = AVCOL_PRI_BT709;
+  if (d && (d->flags & AV_PIX_FMT_FLAG_RGB)) {
+    x->colorspace = AVCOL_SPC_RGB;
+    x->color_trc = AVCOL_TRC_IEC61966_2_1;
+    x->color_range = AVCOL_RANGE_JPEG;
+  } else {
+    x->colorspace = AVCOL_SPC_BT709;
+    x->color_trc = AVCOL_TRC_BT709;
+    x->color_range = AVCOL_RANGE_MPEG;
+  }
+  AVDictionary* options = nullptr;
+  av_dict_parse_string(&options, f.video_options, "=", ":", 0);
+  const int r = avcodec_open2(x, codec, &options);
+  const AVDictionaryEntry* unused = av_dict_get(options, "", nullptr, AV_DICT_IGNORE_SUFFIX);
+  if (r < 0 || unused) {
+    *error = std::string("cannot open the ") + f.video_codec +
+             " encoder: " + (r < 0 ? av_error_text(r) : std::string("no option ") + unused->key);
+    av_dict_free(&options);
+    avcodec_free_context(&x);
+    return nullptr;
+  }
+  av_dict_free(&options);
+  return x;
+}
+
+// Hands the encoder's packets out: with frames coded alone, exactly one for
+// the job's place; with one encoder, each at the next place.
+bool collect(capture_video* v, AVCodecContext* codec, const capture_video_job* job) {
+  std::vector<AVPacket*> made;
+  for (;;) {
+    AVPacket* p = av_packet_alloc();
+    const int r = p ? avcodec_receive_packet(codec, p) : AVERROR(ENOMEM);
+    if (r == 0) {
+      p->duration = 1;
+      made.push_back(p);
+      continue;
+    }
+    av_packet_free(&p);
+    if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) break;
+    for (AVPacket*& q : made) av_packet_free(&q);
+    encoder_failed(v, r);
+    return false;
+  }
+  if (v->intra && made.size() != (job ? 1u : 0u)) {
+    for (AVPacket*& q : made) av_packet_free(&q);
+    fail(v, "the encoder did not code a frame on its own");
+    return false;
+  }
+  std::lock_guard<std::mutex> g(v->lock);
+  if (v->intra) {
+    if (job) v->done[job->place] = capture_video_slot{made[0], job->pts};
+  } else {
+    for (AVPacket* q : made) v->done[v->next_place++] = capture_video_slot{q, q->pts};
+  }
+  v->wake_taker.notify_all();
+  return true;
+}
+
+void work(capture_video* v, capture_video_worker* w) {
+  for (;;) {
+    capture_video_job job;
+    {
+      std::unique_lock<std::mutex> g(v->lock);
+      v->wake_workers.wait(g, [&] { return !v->jobs.empty() || v->ending || !v->error.empty(); });
+      if (!v->error.empty()) break;
+      if (v->jobs.empty()) {
+        g.unlock();
+        const int r = avcodec_send_frame(w->codec, nullptr);
+        if (r < 0)
+          encoder_failed(v, r);
+        else
+          collect(v, w->codec, nullptr);
+        break;
+      }
+      job = std::move(v->jobs.front());
+      v->jobs.pop_front();
+      v->wake_sender.notify_one();
+    }
+    int r = av_frame_make_writable(w->frame);
+    if (r >= 0) {
+      capture_picture_draw(&w->picture, job.scan.data(), job.scan.data() + vga_bytes, w->frame);
+      w->frame->pts = job.pts;
+      r = avcodec_send_frame(w->codec, w->frame);
+    }
+    if (r < 0) {
+      encoder_failed(v, r);
+      break;
+    }
+    if (!collect(v, w->codec, &job)) break;
+  }
+  std::lock_guard<std::mutex> g(v->lock);
+  --v->running;
+  v->wake_taker.notify_all();
+}
+
+}  // namespace
+
+bool capture_video_open(capture_video* v, const capture_video_config& c, std::string* error) {
+  v->config = c;
+  v->intra = c.format->intra_only;
+  // Encoders that code frames alone: one a worker thread, as many as the
+  // budget holds, each on that one thread (libavcodec's own slice threads
+  // would hand work on in ways a thread sanitizer cannot follow). One
+  // encoder otherwise, with as many threads as it likes (0).
+  int n = 1, threads = 0;
+  if (v->intra) {
+    const int64_t each = static_cast<int64_t>(c.geometry.width) * c.geometry.height *
+                         c.format->encoder_bytes_per_pixel;
+    const int64_t fit = each > 0 ? c.memory_budget / each : c.workers;
+    n = static_cast<int>(fit < 1 ? 1 : fit < c.workers ? fit : c.workers);
+    threads = 1;
+  }
+  v->workers.resize(static_cast<size_t>(n));
+  bool ok = true;
+  for (capture_video_worker& w : v->workers) {
+    w.codec = open_encoder(c, threads, error);
+    ok = w.codec != nullptr;
+    if (!ok) break;
+    w.frame = av_frame_alloc();
+    ok = w.frame != nullptr;
+    if (ok) {
+      w.frame->format = w.codec->pix_fmt;
+      w.frame->width = c.geometry.width;
+      w.frame->height = c.geometry.height;
+      ok = av_frame_get_buffer(w.frame, 0) >= 0;
+    }
+    if (!ok) {
+      *error = "out of memory";
+      break;
+    }
+    ok = capture_picture_open(&w.picture, c.geometry, w.codec->pix_fmt, error);
+    if (!ok) break;
+  }
+  v->last_packet = ok ? av_packet_alloc() : nullptr;
+  if (ok && !v->last_packet) *error = "out of memory";
+  if (!v->last_packet) {
+    capture_video_close(v);
+    return false;
+  }
+  v->running = n;
+  for (capture_video_worker& w : v->workers) w.thread = std::thread(work, v, &w);
+  return true;
+}
+
+const AVCodecContext* capture_video_codec(const capture_video* v) {
+  return v->workers.empty() ? nullptr : v->workers[0].codec;
+}
+
+bool capture_video_send(capture_video* v, const uint8_t* pixels, const uint8_t* palette,
+                        int64_t pts) {
+  capture_video_job job;
+  job.pts = pts;
+  job.scan.resize(scan_bytes);
+  std::memcpy(job.scan.data(), pixels, vga_bytes);
+  std::memcpy(job.scan.data() + vga_bytes, palette, 768);
+  const bool repeat = v->intra && job.scan == v->last_scan;
+  if (v->intra && !repeat) v->last_scan = job.scan;
+
+  std::unique_lock<std::mutex> g(v->lock);
+  if (repeat) {
+    v->done[v->next_place++] = capture_video_slot{nullptr, pts};
+    v->wake_taker.notify_all();
+    return v->error.empty();
+  }
+  // A deep queue lets the show draw ahead while the encoders catch up on a
+  // hard stretch (a few megabytes of scan-outs).
+  const size_t most = 16 * v->workers.size();
+  v->wake_sender.wait(g, [&] { return v->jobs.size() < most || !v->error.empty(); });
+  if (!v->error.empty()) return false;
+  if (v->intra) job.place = v->next_place++;
+  v->jobs.push_back(std::move(job));
+  v->wake_workers.notify_one();
+  return true;
+}
+
+int capture_video_receive(capture_video* v, AVPacket* packet, bool wait) {
+  std::unique_lock<std::mutex> g(v->lock);
+  for (;;) {
+    if (!v->error.empty()) return AVERROR_EXTERNAL;
+    const auto it = v->done.find(v->next_taken);
+    if (it != v->done.end()) {
+      capture_video_slot slot = it->second;
+      v->done.erase(it);
+      ++v->next_taken;
+      g.unlock();
+      if (slot.packet) {
+        av_packet_move_ref(packet, slot.packet);
+        av_packet_free(&slot.packet);
+        if (v->intra) {
+          av_packet_unref(v->last_packet);
+          if (av_packet_ref(v->last_packet, packet) < 0) return AVERROR(ENOMEM);
+        }
+      } else {
+        if (av_packet_ref(packet, v->last_packet) < 0) return AVERROR(ENOMEM);
+        packet->pts = packet->dts = slot.pts;
+      }
+      return 1;
+    }
+    if (v->ending && v->running == 0) return AVERROR_EOF;
+    if (!wait) return 0;
+    v->wake_taker.wait(g);
+  }
+}
+
+void capture_video_end(capture_video* v) {
+  std::lock_guard<std::mutex> g(v->lock);
+  v->ending = true;
+  v->wake_workers.notify_all();
+}
+
+void capture_video_cancel(capture_video* v) {
+  std::lock_guard<std::mutex> g(v->lock);
+  if (v->error.empty()) v->error = "stopped";
+  v->wake_workers.notify_all();
+  v->wake_sender.notify_all();
+  v->wake_taker.notify_all();
+}
+
+void capture_video_close(capture_video* v) {
+  {
+    std::lock_guard<std::mutex> g(v->lock);
+    if (v->running > 0 && v->error.empty()) v->error = "stopped";
+    v->wake_workers.notify_all();
+  }
+  for (capture_video_worker& w : v->workers) {
+    if (w.thread.joinable()) w.thread.join();
+    capture_picture_close(&w.picture);
+    av_frame_free(&w.frame);
+    avcodec_free_context(&w.codec);
+  }
+  v->workers.clear();
+  for (auto& [place, slot] : v->done) av_packet_free(&slot.packet);
+  v->done.clear();
+  v->jobs.clear();
+  av_packet_free(&v->last_packet);
+}

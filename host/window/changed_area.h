@@ -1,0 +1,20 @@
+#pragma once
+// What a new scan-out changes on screen, so that a window redraws only that.
+
+#include <cstdint>
+
+#include "framework/vga.h"
+#include "host/window/pixel_rect.h"
+
+// The display as one scan-out sees it.
+struct display_state {
+  int mode = -1;                    // -1: nothing shown yet
+  const uint8_t* pixels = nullptr;  // vga_bytes, the frame buffer
+  const vga_rgb* dac = nullptr;     // 256 entries
+};
+
+// The part of the 320x200 picture that differs between was and now: all
+// of it when the mode or any colour table entry changed (used by a pixel
+// or not), else the smallest rectangle holding every pixel that changed;
+// empty when nothing did.
+pixel_rect changed_area(const display_state& was, const display_state& now);
