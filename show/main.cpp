@@ -13,6 +13,7 @@
 #include "host/capture/capture_module.h"
 #include "host/dump/frame_dump.h"
 #include "host/headless/headless.h"
+#include "host/process_start.h"
 #include "host/window/sdl_module.h"
 #include "show/options.h"
 #include "show/show.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   // Whatever runs out of memory, at start-up or mid-show, ends the program
   // as a failure with one line rather than an uncaught exception.
+  process_start();
   int status = 0;
   try {
     status = run(argc, argv);
