@@ -38,7 +38,7 @@ struct fault_case {
   std::function<void(const std::string& dir)> prepare;
   std::vector<std::string> args;
   int status;
-  const char* says;  // on standard error; "" for nothing in particular
+  const char* says = "";  // on standard error; "" for nothing in particular
   // While the program runs (given its process id and folder), e.g. a signal.
   std::function<void(const child_process& c, const std::string& dir)> meanwhile = nullptr;
   // Afterwards: what it left in its folder.
@@ -197,168 +197,213 @@ constexpr bool sanitized_build = false;
 // A whole headless show with only headroom bytes of address space more than
 // the least the program loads in.
 fault_case low_memory_case(const char* name, long headroom) {
-  fault_case c{name, copy_all_data, {"--headless"}, ends_by_itself, ""};
-  c.memory_headroom = headroom;
-  return c;
+  return {
+      .name = name,
+      .prepare = copy_all_data,
+      .args = {"--headless"},
+      .status = ends_by_itself,
+      .memory_headroom = headroom,
+  };
 }
 
 const fault_case cases[] = {
-    {"module that is a FIFO nobody writes to",
-     [](const std::string& dir) { mkfifo((dir + "/SCEESIK.XM").c_str(), 0644); },
-     {"--headless"},
-     1,
-     "cannot read the music module SCEESIK.XM; the show runs without music"},
-    {"module that is a directory",
-     [](const std::string& dir) { mkdir((dir + "/SCEESIK.XM").c_str(), 0755); },
-     {"--headless"},
-     1,
-     "cannot read the music module SCEESIK.XM"},
-    {"module that is random bytes",
-     [](const std::string& dir) { std::ofstream(dir + "/SCEESIK.XM") << std::string(5000, 'x'); },
-     {"--headless"},
-     1,
-     "is not a playable music module"},
-    {"picture files that are directories",
-     [](const std::string& dir) {
-       for (const char* f : {"1.dgf", "3.dgf"}) mkdir((dir + "/" + f).c_str(), 0755);
-     },
-     {"--headless"},
-     1,
-     ""},
-    {"pictures but no module", copy_pictures, {"--headless"}, 1, "cannot read the music module"},
-    {"module cut off after 1000 bytes",
-     [](const std::string& dir) {
-       copy_pictures(dir);
-       std::ofstream(dir + "/SCEESIK.XM", std::ios::binary)
-           << read_file(data_dir + "/SCEESIK.XM").substr(0, 1000);
-     },
-     {"--headless", "--part", "tunnel", "--key-at", "1500"},
-     1,
-     ""},
-    {"a display that is not there",
-     copy_all_data,
-     {"--part", "tunnel"},
-     1,
-     "kelvar: no display could be opened",
-     nullptr,
-     nullptr,
-     0,
-     0,
-     0,
-     {"DISPLAY=:987"}},
-    {"dump into a file",
-     [](const std::string& dir) { std::ofstream(dir + "/d") << "a file"; },
-     {"--dump-frames", "d"},
-     0,
-     "kelvar: cannot write d/.kelvar-dump.lock: Not a directory",
-     nullptr,
-     [](const std::string& dir, const program_run&) {
-       EXPECT_EQ(read_file(dir + "/d"), "a file");
-     }},
+    {
+        .name = "module that is a FIFO nobody writes to",
+        .prepare = [](const std::string& dir) { mkfifo((dir + "/SCEESIK.XM").c_str(), 0644); },
+        .args = {"--headless"},
+        .status = 1,
+        .says = "cannot read the music module SCEESIK.XM; the show runs without music",
+    },
+    {
+        .name = "module that is a directory",
+        .prepare = [](const std::string& dir) { mkdir((dir + "/SCEESIK.XM").c_str(), 0755); },
+        .args = {"--headless"},
+        .status = 1,
+        .says = "cannot read the music module SCEESIK.XM",
+    },
+    {
+        .name = "module that is random bytes",
+        .prepare =
+            [](const std::string& dir) {
+              std::ofstream(dir + "/SCEESIK.XM") << std::string(5000, 'x');
+            },
+        .args = {"--headless"},
+        .status = 1,
+        .says = "is not a playable music module",
+    },
+    {
+        .name = "picture files that are directories",
+        .prepare =
+            [](const std::string& dir) {
+              for (const char* f : {"1.dgf", "3.dgf"}) mkdir((dir + "/" + f).c_str(), 0755);
+            },
+        .args = {"--headless"},
+        .status = 1,
+    },
+    {
+        .name = "pictures but no module",
+        .prepare = copy_pictures,
+        .args = {"--headless"},
+        .status = 1,
+        .says = "cannot read the music module",
+    },
+    {
+        .name = "module cut off after 1000 bytes",
+        .prepare =
+            [](const std::string& dir) {
+              copy_pictures(dir);
+              std::ofstream(dir + "/SCEESIK.XM", std::ios::binary)
+                  << read_file(data_dir + "/SCEESIK.XM").substr(0, 1000);
+            },
+        .args = {"--headless", "--part", "tunnel", "--key-at", "1500"},
+        .status = 1,
+    },
+    {
+        .name = "a display that is not there",
+        .prepare = copy_all_data,
+        .args = {"--part", "tunnel"},
+        .status = 1,
+        .says = "kelvar: no display could be opened",
+        .environment = {"DISPLAY=:987"},
+    },
+    {
+        .name = "dump into a file",
+        .prepare = [](const std::string& dir) { std::ofstream(dir + "/d") << "a file"; },
+        .args = {"--dump-frames", "d"},
+        .status = 0,
+        .says = "kelvar: cannot write d/.kelvar-dump.lock: Not a directory",
+        .check = [](const std::string& dir,
+                    const program_run&) { EXPECT_EQ(read_file(dir + "/d"), "a file"); },
+    },
 
     // Stop signals end every mode with status 0 and one line; a dump then
     // holds only whole frames, all of them listed.
-    {"SIGTERM during a frame dump",
-     [](const std::string&) {},
-     {"--dump-frames", "d"},
-     0,
-     "kelvar: stopped by SIGTERM; the dump stopped after ",
-     [](const child_process& c, const std::string& dir) { stop_with(c.pid, dir, SIGTERM); },
-     [](const std::string& dir, const program_run& r) {
-       const size_t n = expect_consistent_dump(dir + "/d");
-       EXPECT_NE(r.err.find("after " + std::to_string(n) + " frames"), std::string::npos) << r.err;
-     }},
-    {"SIGINT during a frame dump",
-     [](const std::string&) {},
-     {"--dump-frames", "d"},
-     0,
-     "kelvar: stopped by SIGINT; the dump stopped after ",
-     [](const child_process& c, const std::string& dir) { stop_with(c.pid, dir, SIGINT); },
-     [](const std::string& dir, const program_run&) { expect_consistent_dump(dir + "/d"); }},
-    {"SIGINT during a looping headless run",
-     [](const std::string&) {},
-     {"--headless", "--loop"},
-     0,
-     "kelvar: stopped by SIGINT",
-     [](const child_process& c, const std::string&) {
-       wait_for_handler(c.pid, SIGINT);
-       kill(c.pid, SIGINT);
-     }},
+    {
+        .name = "SIGTERM during a frame dump",
+        .prepare = [](const std::string&) {},
+        .args = {"--dump-frames", "d"},
+        .status = 0,
+        .says = "kelvar: stopped by SIGTERM; the dump stopped after ",
+        .meanwhile = [](const child_process& c,
+                        const std::string& dir) { stop_with(c.pid, dir, SIGTERM); },
+        .check =
+            [](const std::string& dir, const program_run& r) {
+              const size_t n = expect_consistent_dump(dir + "/d");
+              EXPECT_NE(r.err.find("after " + std::to_string(n) + " frames"), std::string::npos)
+                  << r.err;
+            },
+    },
+    {
+        .name = "SIGINT during a frame dump",
+        .prepare = [](const std::string&) {},
+        .args = {"--dump-frames", "d"},
+        .status = 0,
+        .says = "kelvar: stopped by SIGINT; the dump stopped after ",
+        .meanwhile = [](const child_process& c,
+                        const std::string& dir) { stop_with(c.pid, dir, SIGINT); },
+        .check = [](const std::string& dir,
+                    const program_run&) { expect_consistent_dump(dir + "/d"); },
+    },
+    {
+        .name = "SIGINT during a looping headless run",
+        .prepare = [](const std::string&) {},
+        .args = {"--headless", "--loop"},
+        .status = 0,
+        .says = "kelvar: stopped by SIGINT",
+        .meanwhile =
+            [](const child_process& c, const std::string&) {
+              wait_for_handler(c.pid, SIGINT);
+              kill(c.pid, SIGINT);
+            },
+    },
 
-    {"dump into a folder whose parents are missing",
-     [](const std::string&) {},
-     {"--dump-frames", "a/b/c", "--part", "tunnel", "--key-at", "1500"},
-     1,
-     "",
-     nullptr,
-     [](const std::string& dir, const program_run&) {
-       EXPECT_GT(expect_consistent_dump(dir + "/a/b/c"), 0u);
-     }},
-    {"dump onto a full disk",
-     [](const std::string&) {},
-     {"--dump-frames", "d"},
-     0,
-     "kelvar: cannot write d/00001.png: File too large",
-     nullptr,
-     [](const std::string& dir, const program_run& r) {
-       EXPECT_EQ(lines_of(r.err).size(), 2u) << r.err;  // the music's line, and ours
-       EXPECT_EQ(names_in(dir + "/d"), (std::set<std::string>{"frames.tsv"}));
-     },
-     200},
-    {"dump into a folder holding an earlier dump",
-     [](const std::string& dir) {
-       mkdir((dir + "/d").c_str(), 0755);
-       for (const char* f :
-            {"00001.png", "99999.png", "frames.tsv", "1234.png", "notes.txt", "00001.png.old"})
-         std::ofstream(dir + "/d/" + f) << "earlier";
-     },
-     {"--dump-frames", "d", "--part", "tunnel", "--key-at", "1500"},
-     1,
-     "",
-     nullptr,
-     [](const std::string& dir, const program_run&) {
-       expect_consistent_dump(dir + "/d");
-       const std::set<std::string> names = names_in(dir + "/d");
-       for (const char* kept : {"1234.png", "notes.txt", "00001.png.old"})
-         EXPECT_TRUE(names.count(kept)) << kept;
-       EXPECT_FALSE(names.count("99999.png"));
-       EXPECT_FALSE(names.count("00001.png"));  // the tunnel's frames come later
-     }},
+    {
+        .name = "dump into a folder whose parents are missing",
+        .prepare = [](const std::string&) {},
+        .args = {"--dump-frames", "a/b/c", "--part", "tunnel", "--key-at", "1500"},
+        .status = 1,
+        .check = [](const std::string& dir,
+                    const program_run&) { EXPECT_GT(expect_consistent_dump(dir + "/a/b/c"), 0u); },
+    },
+    {
+        .name = "dump onto a full disk",
+        .prepare = [](const std::string&) {},
+        .args = {"--dump-frames", "d"},
+        .status = 0,
+        .says = "kelvar: cannot write d/00001.png: File too large",
+        .check =
+            [](const std::string& dir, const program_run& r) {
+              EXPECT_EQ(lines_of(r.err).size(), 2u) << r.err;  // the music's line, and ours
+              EXPECT_EQ(names_in(dir + "/d"), (std::set<std::string>{"frames.tsv"}));
+            },
+        .file_limit = 200,
+    },
+    {
+        .name = "dump into a folder holding an earlier dump",
+        .prepare =
+            [](const std::string& dir) {
+              mkdir((dir + "/d").c_str(), 0755);
+              for (const char* f : {"00001.png", "99999.png", "frames.tsv", "1234.png", "notes.txt",
+                                    "00001.png.old"})
+                std::ofstream(dir + "/d/" + f) << "earlier";
+            },
+        .args = {"--dump-frames", "d", "--part", "tunnel", "--key-at", "1500"},
+        .status = 1,
+        .check =
+            [](const std::string& dir, const program_run&) {
+              expect_consistent_dump(dir + "/d");
+              const std::set<std::string> names = names_in(dir + "/d");
+              for (const char* kept : {"1234.png", "notes.txt", "00001.png.old"})
+                EXPECT_TRUE(names.count(kept)) << kept;
+              EXPECT_FALSE(names.count("99999.png"));
+              EXPECT_FALSE(names.count("00001.png"));  // the tunnel's frames come later
+            },
+    },
 
     // An option's value that is itself an option.
-    {"--dump-frames followed by another option",
-     [](const std::string&) {},
-     {"--dump-frames", "--headless"},
-     0,
-     "kelvar: --dump-frames needs a directory (see kelvar --help)",
-     nullptr,
-     [](const std::string& dir, const program_run&) { EXPECT_TRUE(names_in(dir).empty()); }},
-    {"--capture followed by another option",
-     [](const std::string&) {},
-     {"--capture", "--headless"},
-     0,
-     "kelvar: --capture needs a file name (see kelvar --help)"},
-    {"--dump-frames into ./-d",
-     [](const std::string&) {},
-     {"--dump-frames", "./-d", "--part", "tunnel", "--key-at", "1500"},
-     1,
-     "",
-     nullptr,
-     [](const std::string& dir, const program_run&) { expect_consistent_dump(dir + "/-d"); }},
+    {
+        .name = "--dump-frames followed by another option",
+        .prepare = [](const std::string&) {},
+        .args = {"--dump-frames", "--headless"},
+        .status = 0,
+        .says = "kelvar: --dump-frames needs a directory (see kelvar --help)",
+        .check = [](const std::string& dir,
+                    const program_run&) { EXPECT_TRUE(names_in(dir).empty()); },
+    },
+    {
+        .name = "--capture followed by another option",
+        .prepare = [](const std::string&) {},
+        .args = {"--capture", "--headless"},
+        .status = 0,
+        .says = "kelvar: --capture needs a file name (see kelvar --help)",
+    },
+    {
+        .name = "--dump-frames into ./-d",
+        .prepare = [](const std::string&) {},
+        .args = {"--dump-frames", "./-d", "--part", "tunnel", "--key-at", "1500"},
+        .status = 1,
+        .check = [](const std::string& dir,
+                    const program_run&) { expect_consistent_dump(dir + "/-d"); },
+    },
 
-    {"two runs dumping into one folder",
-     [](const std::string&) {},
-     {"--dump-frames", "d", "--loop"},
-     0,
-     "kelvar: stopped by SIGTERM",
-     [](const child_process& c, const std::string& dir) {
-       wait_for_lines(dir + "/d/frames.tsv", 20);
-       const program_run second = run_kelvar({"--dump-frames", "d"}, dir);
-       kill(c.pid, SIGTERM);
-       EXPECT_EQ(second.status, 0) << second.err;
-       EXPECT_EQ(second.err, "kelvar: d is being written by another kelvar; not dumping there\n");
-     },
-     [](const std::string& dir, const program_run&) { expect_consistent_dump(dir + "/d"); }},
+    {
+        .name = "two runs dumping into one folder",
+        .prepare = [](const std::string&) {},
+        .args = {"--dump-frames", "d", "--loop"},
+        .status = 0,
+        .says = "kelvar: stopped by SIGTERM",
+        .meanwhile =
+            [](const child_process& c, const std::string& dir) {
+              wait_for_lines(dir + "/d/frames.tsv", 20);
+              const program_run second = run_kelvar({"--dump-frames", "d"}, dir);
+              kill(c.pid, SIGTERM);
+              EXPECT_EQ(second.status, 0) << second.err;
+              EXPECT_EQ(second.err,
+                        "kelvar: d is being written by another kelvar; not dumping there\n");
+            },
+        .check = [](const std::string& dir,
+                    const program_run&) { expect_consistent_dump(dir + "/d"); },
+    },
 
     // Memory running out anywhere, start-up included, ends the program by
     // itself: never an uncaught exception or a crash.
@@ -366,135 +411,131 @@ const fault_case cases[] = {
     low_memory_case("address space 1 MiB above the least", 1L << 20),
     low_memory_case("address space 2 MiB above the least", 2L << 20),
     low_memory_case("address space 3 MiB above the least", 3L << 20),
-    [] {
-      fault_case c{"a 60 MB module with 16 MiB to spare",
-                   [](const std::string& dir) {
-                     copy_pictures(dir);
-                     std::ofstream(dir + "/SCEESIK.XM") << std::string(60 << 20, 'x');
-                   },
-                   {"--headless"},
-                   1,
-                   "kelvar: not enough memory to read the music module SCEESIK.XM; the show runs "
-                   "without music"};
-      c.memory_headroom = 16L << 20;
-      return c;
-    }(),
+    {
+        .name = "a 60 MB module with 16 MiB to spare",
+        .prepare =
+            [](const std::string& dir) {
+              copy_pictures(dir);
+              std::ofstream(dir + "/SCEESIK.XM") << std::string(60 << 20, 'x');
+            },
+        .args = {"--headless"},
+        .status = 1,
+        .says = "kelvar: not enough memory to read the music module SCEESIK.XM; the show runs "
+                "without music",
+        .memory_headroom = 16L << 20,
+    },
 
     // The display: the X server going away, and one of 16 bits a pixel.
-    {"X server killed mid-show",
-     copy_all_data,
-     {"--loop"},
-     0,
-     "kelvar: the display was lost (the X server connection closed); the show stopped",
-     [](const child_process&, const std::string&) {
-       EXPECT_TRUE(xvfb_wait_for_window(running_xvfb));
-       xvfb_stop(&running_xvfb);
-     },
-     [](const std::string&, const program_run& r) {
-       EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
-     },
-     0,
-     0,
-     24},
-    {"16-bit display",
-     copy_all_data,
-     {"--part", "tunnel", "--loop"},
-     0,
-     "kelvar: stopped by SIGTERM",
-     [](const child_process& c, const std::string&) {
-       EXPECT_TRUE(xvfb_wait_for_picture(running_xvfb)) << "the window stayed black";
-       kill(c.pid, SIGTERM);
-     },
-     nullptr,
-     0,
-     0,
-     16},
+    {
+        .name = "X server killed mid-show",
+        .prepare = copy_all_data,
+        .args = {"--loop"},
+        .status = 0,
+        .says = "kelvar: the display was lost (the X server connection closed); the show stopped",
+        .meanwhile =
+            [](const child_process&, const std::string&) {
+              EXPECT_TRUE(xvfb_wait_for_window(running_xvfb));
+              xvfb_stop(&running_xvfb);
+            },
+        .check = [](const std::string&,
+                    const program_run& r) { EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err; },
+        .xvfb_depth = 24,
+    },
+    {
+        .name = "16-bit display",
+        .prepare = copy_all_data,
+        .args = {"--part", "tunnel", "--loop"},
+        .status = 0,
+        .says = "kelvar: stopped by SIGTERM",
+        .meanwhile =
+            [](const child_process& c, const std::string&) {
+              EXPECT_TRUE(xvfb_wait_for_picture(running_xvfb)) << "the window stayed black";
+              kill(c.pid, SIGTERM);
+            },
+        .xvfb_depth = 16,
+    },
 
     // The sound output: none found and nobody to ask, or one that only
     // writes a file (SDL's disk driver), so the mixer thread runs all show.
-    {"window with no sound output and no terminal",
-     copy_all_data,
-     {"--part", "tunnel"},
-     1,
-     "kelvar: no sound output found; the show plays without sound",
-     nullptr,
-     nullptr,
-     0,
-     0,
-     24,
-     {"SDL_AUDIODRIVER=no-such-driver"}},
-    {"/SC in a window without a terminal",
-     copy_all_data,
-     {"/SC"},
-     0,
-     "",
-     nullptr,
-     [](const std::string&, const program_run& r) {
-       EXPECT_NE(r.out.find("Error config soundcard...\r\n"), std::string::npos) << r.out;
-       EXPECT_EQ(r.err, "");
-     },
-     0,
-     0,
-     24},
+    {
+        .name = "window with no sound output and no terminal",
+        .prepare = copy_all_data,
+        .args = {"--part", "tunnel"},
+        .status = 1,
+        .says = "kelvar: no sound output found; the show plays without sound",
+        .xvfb_depth = 24,
+        .environment = {"SDL_AUDIODRIVER=no-such-driver"},
+    },
+    {
+        .name = "/SC in a window without a terminal",
+        .prepare = copy_all_data,
+        .args = {"/SC"},
+        .status = 0,
+        .check =
+            [](const std::string&, const program_run& r) {
+              EXPECT_NE(r.out.find("Error config soundcard...\r\n"), std::string::npos) << r.out;
+              EXPECT_EQ(r.err, "");
+            },
+        .xvfb_depth = 24,
+    },
     // The program copied without the module it draws the window and plays
     // the sound with: it says why there is no window and plays on
     // headless, on the virtual clock.
-    {"the window module missing",
-     [](const std::string& dir) {
-       copy_all_data(dir);
-       std::filesystem::copy_file(KELVAR_PROGRAM, dir + "/kelvar");
-     },
-     {"--part", "tunnel"},
-     1,
-     "",
-     nullptr,
-     [](const std::string& dir, const program_run& r) {
-       EXPECT_EQ(r.err, "kelvar: no display could be opened (" + dir +
+    {
+        .name = "the window module missing",
+        .prepare =
+            [](const std::string& dir) {
+              copy_all_data(dir);
+              std::filesystem::copy_file(KELVAR_PROGRAM, dir + "/kelvar");
+            },
+        .args = {"--part", "tunnel"},
+        .status = 1,
+        .check =
+            [](const std::string& dir, const program_run& r) {
+              EXPECT_EQ(r.err,
+                        "kelvar: no display could be opened (" + dir +
                             "/libkelvar_sdl.so: cannot open shared object file: No such file or "
                             "directory); playing headless\n");
-       EXPECT_NE(r.out.find("Thanks for watching!"), std::string::npos) << r.out;
-     },
-     0,
-     0,
-     24,
-     {},
-     "kelvar"},
-    {"whole show in a window, its sound written to a file",
-     copy_all_data,
-     {},
-     1,
-     "",
-     nullptr,
-     [](const std::string& dir, const program_run& r) {
-       EXPECT_NE(r.out.find("Thanks for watching!"), std::string::npos) << r.out;
-       // At least 25 of the show's 29.6 seconds of 16-bit stereo, not all silence.
-       const std::string sound = read_file(dir + "/sound.raw");
-       EXPECT_GT(sound.size(), 25u * 48000 * 4);
-       EXPECT_NE(sound.find_first_not_of('\0'), std::string::npos);
-     },
-     0,
-     0,
-     24,
-     {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=@/sound.raw"}},
+              EXPECT_NE(r.out.find("Thanks for watching!"), std::string::npos) << r.out;
+            },
+        .xvfb_depth = 24,
+        .program = "kelvar",
+    },
+    {
+        .name = "whole show in a window, its sound written to a file",
+        .prepare = copy_all_data,
+        .args = {},
+        .status = 1,
+        .check =
+            [](const std::string& dir, const program_run& r) {
+              EXPECT_NE(r.out.find("Thanks for watching!"), std::string::npos) << r.out;
+              // At least 25 of the show's 29.6 seconds of 16-bit stereo, not all silence.
+              const std::string sound = read_file(dir + "/sound.raw");
+              EXPECT_GT(sound.size(), 25u * 48000 * 4);
+              EXPECT_NE(sound.find_first_not_of('\0'), std::string::npos);
+            },
+        .xvfb_depth = 24,
+        .environment = {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=@/sound.raw"},
+    },
     // Ctrl-C in the tunnel stops the music at full level: the window plays
     // it out down a ramp of a few milliseconds, not with a click.
-    {"Ctrl-C in the tunnel in a window, its sound written to a file",
-     copy_all_data,
-     {"--part", "tunnel"},
-     0,
-     "stopped by SIGINT",
-     [](const child_process& c, const std::string& dir) {
-       wait_for_handler(c.pid, SIGINT);
-       wait_for_bytes(dir + "/sound.raw", 2 * 48000 * 4);
-       kill(c.pid, SIGINT);
-     },
-     [](const std::string& dir, const program_run&) {
-       expect_sound_fades_into_silence(dir + "/sound.raw");
-     },
-     0,
-     0,
-     24,
-     {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=@/sound.raw"}},
+    {
+        .name = "Ctrl-C in the tunnel in a window, its sound written to a file",
+        .prepare = copy_all_data,
+        .args = {"--part", "tunnel"},
+        .status = 0,
+        .says = "stopped by SIGINT",
+        .meanwhile =
+            [](const child_process& c, const std::string& dir) {
+              wait_for_handler(c.pid, SIGINT);
+              wait_for_bytes(dir + "/sound.raw", 2 * 48000 * 4);
+              kill(c.pid, SIGINT);
+            },
+        .check = [](const std::string& dir,
+                    const program_run&) { expect_sound_fades_into_silence(dir + "/sound.raw"); },
+        .xvfb_depth = 24,
+        .environment = {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=@/sound.raw"},
+    },
 };
 
 // gtest names a case by its name, not its bytes.
