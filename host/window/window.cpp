@@ -155,7 +155,7 @@ void screenshot() {
 
 // Closing the window ends the show at once, as a failure (not a complete
 // show); the music and the window go in the registered shutdown steps.
-[[noreturn]] void quit_now() { quit(0, ""); }
+[[noreturn]] void quit_now() { quit(status_failed, ""); }
 
 void toggle_fullscreen() {
   const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
