@@ -13,6 +13,7 @@
 #include "host/capture/capture_module.h"
 #include "host/dump/frame_dump.h"
 #include "host/headless/headless.h"
+#include "host/process_start.h"
 #include "host/window/sdl_module.h"
 #include "show/options.h"
 #include "show/show.h"
@@ -68,6 +69,7 @@ int run(int argc, char** argv) {
 int main(int argc, char** argv) {
   // Whatever runs out of memory, at start-up or mid-show, ends the program
   // as a failure with one line rather than an uncaught exception.
+  process_start();
   int status = status_failed;
   try {
     status = run(argc, argv);

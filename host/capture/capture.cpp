@@ -192,13 +192,15 @@ bool capture_start(const capture_settings& s, pc_host* host) {
                            audio.codec, &error))
     return start_failed(error);
 
+  if (!capture_writer_start(&writer, &video, &audio, &output, video_time_base, &error))
+    return start_failed(error);
+
   if (!discards_at_quit) quit_register(discard_at_quit);
   discards_at_quit = true;
   first_tick = last_tick = pc_tick_index();
   video_frames = sound_frames = 0;
   held_sound.clear();
   active = true;
-  capture_writer_start(&writer, &video, &audio, &output, video_time_base);
   capture_progress_start(&progress, isatty(STDERR_FILENO));
   *host = {.scanout = capture_scanout, .sound = capture_sound, .finish = capture_finish};
   return true;

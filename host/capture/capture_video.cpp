@@ -7,6 +7,7 @@ extern "C" {
 }
 
 #include <cstring>
+#include <system_error>
 
 #include "framework/vga.h"
 
@@ -195,7 +196,21 @@ bool capture_video_open(capture_video* v, const capture_video_config& c, std::st
     return false;
   }
   v->running = n;
-  for (capture_video_worker& w : v->workers) w.thread = std::thread(work, v, &w);
+  for (int i = 0; i < n; ++i) {
+    capture_video_worker& w = v->workers[static_cast<size_t>(i)];
+    try {
+      w.thread = std::thread(work, v, &w);
+    } catch (const std::system_error& e) {
+      // The workers that never started never count themselves out.
+      {
+        std::lock_guard<std::mutex> g(v->lock);
+        v->running -= n - i;
+      }
+      capture_video_close(v);
+      *error = std::string("cannot start an encoder thread (") + e.code().message() + ")";
+      return false;
+    }
+  }
   return true;
 }
 

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -54,6 +57,9 @@ struct fault_case {
   // Not empty: the file in the run's folder to run instead of the built
   // program (a copy that prepare made).
   std::string program = "";
+  // Runs in the child just before the program starts: what its process
+  // inherits (closed descriptors, limits).
+  std::function<void()> in_child = nullptr;
 };
 
 xvfb running_xvfb;
@@ -205,6 +211,74 @@ fault_case low_memory_case(const char* name, long headroom) {
       .memory_headroom = headroom,
   };
 }
+
+// The process hands over standard output on a pipe nobody reads.
+void stdout_to_closed_pipe() {
+  int ends[2];
+  if (pipe(ends) != 0) _exit(97);
+  close(ends[0]);
+  dup2(ends[1], 1);
+  close(ends[1]);
+}
+
+// A thread's stack is as big as the stack limit: at twice the machine's
+// memory and swap, more than the kernel lets one mapping commit, no thread
+// can be created, while the program's own allocations (and, for root too,
+// everything else) go on as before. Not far more: a thread sanitizer wants
+// the libraries mapped where they are when the stack limit is small.
+void no_thread_can_start() {
+  struct sysinfo machine;
+  if (sysinfo(&machine) != 0) _exit(95);
+  const rlim_t stack = 2 * (rlim_t{machine.totalram} + machine.totalswap) * machine.mem_unit;
+  const rlimit r{stack, stack};
+  setrlimit(RLIMIT_STACK, &r);
+}
+
+// Ends the run if it has not ended by itself within the time a run of the
+// program takes at most here, so a hang fails the row instead of the suite.
+void must_end_within(pid_t pid, int seconds) {
+  const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
+  for (int i = 0; i < seconds * 100; ++i) {
+    const std::string text = read_file(stat);
+    const size_t paren = text.rfind(')');
+    if (paren == std::string::npos || text.compare(paren + 2, 1, "Z") == 0) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGKILL);
+}
+
+// The names left beside a product: the data the run was given, the
+// product, and nothing hidden or half-written.
+std::set<std::string> data_and(const std::set<std::string>& products) {
+  std::set<std::string> names{"1.dgf", "2.dgf", "3.dgf", "4.dgf", "5.dgf", "SCEESIK.XM"};
+  names.insert(products.begin(), products.end());
+  return names;
+}
+
+// The program copied into the run's folder with one of its modules cut to
+// half its size, as an interrupted copy leaves it.
+void program_with_half_module(const std::string& dir, const char* module) {
+  copy_all_data(dir);
+  const std::filesystem::path built = std::filesystem::path(KELVAR_PROGRAM).parent_path();
+  std::filesystem::copy_file(KELVAR_PROGRAM, dir + "/kelvar");
+  const std::string whole = read_file((built / module).string());
+  std::ofstream(dir + "/" + module, std::ios::binary) << whole.substr(0, whole.size() / 2);
+}
+
+std::string half_module_line(const std::string& dir, const char* module) {
+  const std::filesystem::path built = std::filesystem::path(KELVAR_PROGRAM).parent_path();
+  const size_t whole = read_file((built / module).string()).size();
+  return dir + "/" + module + " is cut short (" + std::to_string(whole / 2) + " of " +
+         std::to_string(whole) + " bytes) and was not loaded";
+}
+
+const char* const tunnel_short[] = {"--part", "tunnel", "--key-at", "1500"};
+std::vector<std::string> short_show(std::vector<std::string> args) {
+  args.insert(args.end(), std::begin(tunnel_short), std::end(tunnel_short));
+  return args;
+}
+
+const char mkv_magic[] = "\x1a\x45\xdf\xa3";
 
 const fault_case cases[] = {
     {
@@ -425,6 +499,218 @@ const fault_case cases[] = {
         .memory_headroom = 16L << 20,
     },
 
+    // The process's surroundings: its standard descriptors, its limits, its
+    // modules, inputs that are not files.
+    {
+        .name = "capture with standard error closed",
+        .prepare = copy_pictures,
+        .args = short_show({"--capture", "v.mkv", "--capture-size", "native"}),
+        .status = 1,
+        .check =
+            [](const std::string& dir, const program_run&) {
+              EXPECT_EQ(read_file(dir + "/v.mkv").substr(0, 4), mkv_magic);
+              std::set<std::string> names = data_and({"v.mkv"});
+              names.erase("SCEESIK.XM");
+              EXPECT_EQ(names_in(dir), names);
+            },
+        .in_child = [] { close(2); },
+    },
+    {
+        .name = "dump with standard input and output closed",
+        .prepare = [](const std::string&) {},
+        .args = short_show({"--dump-frames", "d"}),
+        .status = 1,
+        .check =
+            [](const std::string& dir, const program_run&) {
+              EXPECT_EQ(lines_of(read_file(dir + "/d/frames.tsv")).at(0),
+                        "refresh\tpart\tstep\tfile");
+              EXPECT_EQ(expect_consistent_dump(dir + "/d"), 24u);
+            },
+        .in_child =
+            [] {
+              close(0);
+              close(1);
+            },
+    },
+    {
+        .name = "capture with standard output a pipe nobody reads",
+        .prepare = copy_all_data,
+        .args = short_show({"--capture", "v.mkv", "--capture-size", "native"}),
+        .status = 1,
+        .check =
+            [](const std::string& dir, const program_run& r) {
+              const std::vector<std::string> lines = lines_of(r.err);
+              ASSERT_EQ(lines.size(), 2u) << r.err;
+              EXPECT_EQ(lines[0].rfind("kelvar: wrote v.mkv: 0.34 s of video, ", 0), 0u) << r.err;
+              EXPECT_EQ(lines[1],
+                        "kelvar: standard output could not be written; its text was lost");
+              EXPECT_EQ(read_file(dir + "/v.mkv").substr(0, 4), mkv_magic);
+              EXPECT_EQ(names_in(dir), data_and({"v.mkv"}));
+            },
+        .in_child = stdout_to_closed_pipe,
+    },
+    {
+        .name = "dump with standard output a pipe nobody reads",
+        .prepare = copy_all_data,
+        .args = short_show({"--dump-frames", "d"}),
+        .status = 1,
+        .check =
+            [](const std::string& dir, const program_run& r) {
+              EXPECT_EQ(r.err, "kelvar: standard output could not be written; its text was lost\n");
+              EXPECT_EQ(expect_consistent_dump(dir + "/d"), 24u);
+            },
+        .in_child = stdout_to_closed_pipe,
+    },
+    {
+        .name = "capture beyond the file-size limit",
+        .prepare = copy_all_data,
+        .args = short_show({"--capture", "v.mkv"}),
+        .status = 0,
+        .check =
+            [](const std::string& dir, const program_run& r) {
+              EXPECT_EQ(r.err, "kelvar: cannot write v.mkv: File too large\n");
+              EXPECT_EQ(names_in(dir), data_and({}));
+            },
+        .file_limit = 100000,
+    },
+    {
+        .name = "capture whose encoder threads cannot start",
+        .prepare = copy_all_data,
+        .args = short_show({"--capture", "v.mkv", "--capture-size", "native"}),
+        .status = 0,
+        .check =
+            [](const std::string& dir, const program_run& r) {
+              EXPECT_EQ(r.err,
+                        "kelvar: cannot write v.mkv: cannot start an encoder thread "
+                        "(Resource temporarily unavailable)\n");
+              EXPECT_EQ(names_in(dir), data_and({}));
+            },
+        .in_child = no_thread_can_start,
+    },
+    {
+        .name = "dump whose encoder threads cannot start",
+        .prepare = copy_all_data,
+        .args = short_show({"--dump-frames", "d"}),
+        .status = 1,
+        .check =
+            [](const std::string& dir, const program_run& r) {
+              EXPECT_EQ(r.err, "");
+              EXPECT_EQ(expect_consistent_dump(dir + "/d"), 24u);
+            },
+        .in_child = no_thread_can_start,
+    },
+    {
+        .name = "window whose refresh timer cannot start",
+        .prepare = copy_all_data,
+        .args = {"--part", "tunnel"},
+        .status = 0,
+        .check =
+            [](const std::string&, const program_run& r) {
+              EXPECT_EQ(r.err,
+                        "kelvar: no sound output found; the show plays without sound\n"
+                        "kelvar: cannot start the refresh timer's thread (Resource temporarily "
+                        "unavailable)\n");
+            },
+        .xvfb_depth = 24,
+        .environment = {"SDL_AUDIODRIVER=no-such-driver"},
+        .in_child = no_thread_can_start,
+    },
+    {
+        .name = "the window module cut short",
+        .prepare =
+            [](const std::string& dir) { program_with_half_module(dir, "libkelvar_sdl.so"); },
+        .args = {"--part", "tunnel"},
+        .status = 1,
+        .check =
+            [](const std::string& dir, const program_run& r) {
+              EXPECT_EQ(r.err, "kelvar: no display could be opened (" +
+                                   half_module_line(dir, "libkelvar_sdl.so") +
+                                   "); playing headless\n");
+            },
+        .xvfb_depth = 24,
+        .program = "kelvar",
+    },
+    {
+        .name = "the capture module cut short",
+        .prepare =
+            [](const std::string& dir) { program_with_half_module(dir, "libkelvar_capture.so"); },
+        .args = short_show({"--capture", "v.mkv"}),
+        .status = 0,
+        .check =
+            [](const std::string& dir, const program_run& r) {
+              EXPECT_EQ(r.err, "kelvar: cannot capture: " +
+                                   half_module_line(dir, "libkelvar_capture.so") + "\n");
+              EXPECT_FALSE(names_in(dir).count("v.mkv"));
+            },
+        .program = "kelvar",
+    },
+    {
+        .name = "picture file that is a FIFO nobody writes to",
+        .prepare =
+            [](const std::string& dir) {
+              copy_all_data(dir);
+              unlink((dir + "/2.dgf").c_str());
+              mkfifo((dir + "/2.dgf").c_str(), 0644);
+            },
+        .args = {"--headless"},
+        .status = 1,
+        .meanwhile = [](const child_process& c, const std::string&) { must_end_within(c.pid, 60); },
+        .check =
+            [](const std::string&, const program_run& r) {
+              EXPECT_EQ(
+                  r.err,
+                  "kelvar: cannot read the picture 2.dgf (not a regular file); it is skipped\n");
+            },
+    },
+    {
+        .name = "SIGTERM while /SC waits for an answer at a terminal",
+        .prepare = copy_all_data,
+        .args = {"--headless", "/SC"},
+        .status = 0,
+        .meanwhile =
+            [](const child_process& c, const std::string&) {
+              for (int i = 0;
+                   i < 3000 && read_file(c.out_path).find("Output (1-") == std::string::npos; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              kill(c.pid, SIGTERM);
+              must_end_within(c.pid, 10);
+            },
+        .check = [](const std::string&,
+                    const program_run& r) { EXPECT_EQ(r.err, "kelvar: stopped by SIGTERM\n"); },
+        .in_child =
+            [] {
+              // A terminal on standard input, its other side held open and silent.
+              const int master = posix_openpt(O_RDWR | O_NOCTTY);
+              if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) _exit(96);
+              const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+              if (terminal < 0) _exit(96);
+              dup2(terminal, 0);
+              close(terminal);
+            },
+    },
+    {
+        .name = "--loop without a module",
+        .prepare = copy_pictures,
+        .args = {"--dump-frames", "d", "--loop", "--part", "tunnel", "--key-at", "1500"},
+        .status = 0,
+        .meanwhile =  // The second round has started when its first frames are listed.
+        [](const child_process& c, const std::string& dir) {
+          wait_for_lines(dir + "/d/frames.tsv", 60);
+          kill(c.pid, SIGTERM);
+        },
+        .check =
+            [](const std::string& dir, const program_run& r) {
+              const std::vector<std::string> lines = lines_of(r.err);
+              ASSERT_EQ(lines.size(), 2u) << r.err;
+              EXPECT_EQ(
+                  lines[0],
+                  "kelvar: cannot read the music module SCEESIK.XM; the show runs without music");
+              EXPECT_EQ(lines[1].rfind("kelvar: stopped by SIGTERM; the dump stopped after ", 0),
+                        0u);
+              EXPECT_GT(expect_consistent_dump(dir + "/d"), 24u);
+            },
+    },
+
     // The display: the X server going away, and one of 16 bits a pixel.
     {
         .name = "X server killed mid-show",
@@ -561,8 +847,8 @@ TEST_P(Fault, EndsAsItShould) {
     environment.push_back(setting);
   }
   const std::string program = c.program.empty() ? "" : dir + "/" + c.program;
-  const child_process child =
-      start_kelvar(c.args, dir, c.file_limit, memory, running_xvfb.display, environment, program);
+  const child_process child = start_kelvar(c.args, dir, c.file_limit, memory, running_xvfb.display,
+                                           environment, program, c.in_child);
   if (c.meanwhile) c.meanwhile(child, dir);
   const program_run r = finish_child(child);
   xvfb_stop(&running_xvfb);
