@@ -27,7 +27,7 @@ int run(int argc, char** argv) {
     return status_failed;
   }
   if (o.help) {
-    std::fputs(host_usage, stdout);
+    std::fputs(options_help().c_str(), stdout);
     return status_completed;
   }
 
