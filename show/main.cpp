@@ -50,7 +50,8 @@ int run(int argc, char** argv) {
   if (!o.capture.path.empty()) {
     if (!capture_module_start(o.capture, &host)) return status_failed;
   } else if (!o.dump_dir.empty()) {
-    if (!frame_dump_start(o.dump_dir, &host)) return status_failed;
+    if (!frame_dump_start(o.dump_dir, o.loop ? frame_dump_loop_digits : frame_dump_digits, &host))
+      return status_failed;
   } else if (headless) {
     host = headless_host();
   }

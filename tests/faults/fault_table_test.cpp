@@ -88,8 +88,14 @@ std::set<std::string> names_in(const std::string& dir) {
   return names;
 }
 
+// What a run in a folder without the music says first.
+const std::string no_music_line =
+    "kelvar: cannot read the music module SCEESIK.XM; the show runs without music\n";
+
+// Five digits or more (a looping dump's are wider), then ".png".
 bool is_frame_name(const std::string& n) {
-  return n.size() == 9 && n.find_first_not_of("0123456789") == 5 && n.substr(5) == ".png";
+  const size_t digits = n.find_first_not_of("0123456789");
+  return digits >= 5 && digits != std::string::npos && n.substr(digits) == ".png";
 }
 
 // frames.tsv names exactly the numbered PNGs in dir, each a whole PNG (it
@@ -111,6 +117,20 @@ size_t expect_consistent_dump(const std::string& dir) {
   }
   EXPECT_EQ(frames, listed);
   return listed.size();
+}
+
+// Waits (for a bounded while) until the process has a file in dir open:
+// a capture's file being written, named or not.
+void wait_for_file_in(pid_t pid, const std::string& dir) {
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+  for (int i = 0; i < 3000; ++i) {
+    std::error_code e;
+    for (const auto& fd : std::filesystem::directory_iterator(fds, e)) {
+      const std::string target = std::filesystem::read_symlink(fd.path(), e).string();
+      if (target.rfind(dir + "/", 0) == 0) return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 // Waits (for a bounded while) until the process catches sig.
@@ -803,6 +823,118 @@ const fault_case cases[] = {
         .xvfb_depth = 24,
         .environment = {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=@/sound.raw"},
     },
+
+    // The dump's and the capture's own files: created new, never through
+    // anything planted at their names; nothing stale of theirs left.
+    {
+        .name = "dump with a link planted at a frame's temporary name while it runs",
+        .prepare =
+            [](const std::string& dir) { std::ofstream(dir + "/keep.txt") << "the person's"; },
+        .args = {"--dump-frames", "d"},
+        .status = 0,
+        .meanwhile =
+            [](const child_process&, const std::string& dir) {
+              wait_for_lines(dir + "/d/frames.tsv", 20);
+              symlink("../keep.txt", (dir + "/d/.02000.png.part").c_str());
+            },
+        .check =
+            [](const std::string& dir, const program_run& r) {
+              EXPECT_EQ(r.err, no_music_line + "kelvar: cannot write d/02000.png: File exists\n");
+              EXPECT_EQ(read_file(dir + "/keep.txt"), "the person's");
+              EXPECT_TRUE(std::filesystem::is_symlink(dir + "/d/.02000.png.part"));
+              EXPECT_FALSE(std::filesystem::exists(dir + "/d/02000.png"));
+            },
+    },
+    {
+        .name = "dump into a folder holding a killed dump's temporaries and wider frames",
+        .prepare =
+            [](const std::string& dir) {
+              std::ofstream(dir + "/keep.txt") << "the person's";
+              mkdir((dir + "/d").c_str(), 0755);
+              for (const char* f : {".00001.png.part", "123456.png", "0000001477.png", "1234.png"})
+                std::ofstream(dir + "/d/" + f) << "earlier";
+              symlink("../keep.txt", (dir + "/d/.01477.png.part").c_str());
+            },
+        .args = {"--dump-frames", "d", "--part", "tunnel", "--key-at", "1500"},
+        .status = 1,
+        .check =
+            [](const std::string& dir, const program_run& r) {
+              EXPECT_EQ(r.err, no_music_line);
+              EXPECT_EQ(expect_consistent_dump(dir + "/d"), 24u);
+              EXPECT_EQ(read_file(dir + "/keep.txt"), "the person's");
+              const std::set<std::string> names = names_in(dir + "/d");
+              EXPECT_TRUE(names.count("1234.png"));
+              for (const char* gone :
+                   {".00001.png.part", ".01477.png.part", "123456.png", "0000001477.png"})
+                EXPECT_FALSE(names.count(gone)) << gone;
+            },
+    },
+    {
+        .name = "looping dump names its frames with room to count for years",
+        .prepare = [](const std::string&) {},
+        .args = {"--dump-frames", "d", "--loop"},
+        .status = 0,
+        .meanwhile = [](const child_process& c,
+                        const std::string& dir) { stop_with(c.pid, dir, SIGTERM); },
+        .check =
+            [](const std::string& dir, const program_run& r) {
+              EXPECT_NE(r.err.find("kelvar: stopped by SIGTERM; the dump stopped after "),
+                        std::string::npos)
+                  << r.err;
+              EXPECT_GT(expect_consistent_dump(dir + "/d"), 0u);
+              EXPECT_TRUE(names_in(dir + "/d").count("0000000001.png"));
+            },
+    },
+    {
+        .name = "capture to a name of 250 bytes",
+        .prepare = [](const std::string&) {},
+        .args = {"--capture", std::string(246, 'v') + ".mkv", "--capture-size", "native", "--part",
+                 "tunnel", "--key-at", "1500"},
+        .status = 1,
+        .check =
+            [](const std::string& dir, const program_run& r) {
+              EXPECT_EQ(lines_of(r.err).size(), 2u)
+                  << r.err;  // the music's line, and the closing one
+              EXPECT_EQ(names_in(dir), (std::set<std::string>{std::string(246, 'v') + ".mkv"}));
+            },
+    },
+    {
+        .name = "capture killed with SIGKILL",
+        .prepare = [](const std::string&) {},
+        .args = {"--capture", "v.mkv", "--capture-size", "native"},
+        .status = -1,
+        .meanwhile =
+            [](const child_process& c, const std::string& dir) {
+              wait_for_file_in(c.pid, dir);
+              std::this_thread::sleep_for(std::chrono::milliseconds(300));
+              kill(c.pid, SIGKILL);
+            },
+        .check = [](const std::string& dir,
+                    const program_run&) { EXPECT_TRUE(names_in(dir).empty()); },
+    },
+    {
+        .name = "two captures to one file",
+        .prepare = [](const std::string&) {},
+        .args = {"--capture", "v.mkv"},
+        .status = 0,
+        .says = "kelvar: capture stopped by SIGTERM; v.mkv not written",
+        .meanwhile =
+            [](const child_process& c, const std::string& dir) {
+              wait_for_file_in(c.pid, dir);
+              const program_run second =
+                  run_kelvar({"--capture", "v.mkv", "--capture-size", "native", "--part", "tunnel",
+                              "--key-at", "1500"},
+                             dir);
+              kill(c.pid, SIGTERM);
+              EXPECT_EQ(second.status, 0) << second.err;
+              EXPECT_EQ(second.err,
+                        "kelvar: v.mkv is being written by another kelvar; not capturing "
+                        "there\n");
+            },
+        .check = [](const std::string& dir,
+                    const program_run&) { EXPECT_TRUE(names_in(dir).empty()); },
+    },
+
     // Ctrl-C in the tunnel stops the music at full level: the window plays
     // it out down a ramp of a few milliseconds, not with a click.
     {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +55,28 @@ TEST(Screenshot, AFolderThatTakesNoFileGivesTheReason) {
   EXPECT_EQ(save_screenshot(pixels.data(), palette.data(), &error), "");
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(exists("/proc/kelvar-0001.png"));
+  ASSERT_EQ(chdir(here), 0);
+}
+
+// The installed launcher names the folder it was started in: screenshots go
+// there, whatever the working directory, and the title names the path.
+TEST(Screenshot, GoesToTheFolderTheEnvironmentNames) {
+  const std::string dir = temp_dir();
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  // A working directory that takes no file, as the installed data folder.
+  ASSERT_EQ(chdir("/proc"), 0);
+  ASSERT_EQ(setenv("KELVAR_SCREENSHOTS", dir.c_str(), 1), 0);
+  std::vector<uint8_t> pixels(vga_bytes, 7), palette(768, 200);
+  std::string error;
+  EXPECT_EQ(save_screenshot(pixels.data(), palette.data(), &error), dir + "/kelvar-0001.png")
+      << error;
+  EXPECT_TRUE(exists(dir + "/kelvar-0001.png"));
+  // Empty is the same as unset: the working directory.
+  ASSERT_EQ(setenv("KELVAR_SCREENSHOTS", "", 1), 0);
+  EXPECT_EQ(save_screenshot(pixels.data(), palette.data(), &error), "");
+  EXPECT_FALSE(exists("/proc/kelvar-0001.png"));
+  unsetenv("KELVAR_SCREENSHOTS");
   ASSERT_EQ(chdir(here), 0);
 }
 
