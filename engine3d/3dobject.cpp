@@ -11,7 +11,7 @@ namespace {
 
 [[noreturn]] void out_of_memory() {
   std::fputs("Not enough memory for the 3D objects.\r\n", stdout);
-  quit(0, "");
+  quit(status_failed, "");
 }
 
 // Blocks are cleared, so a face field the lighting has not yet written

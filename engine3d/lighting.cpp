@@ -13,18 +13,18 @@ namespace {
 // So these are worked out once per vertex and call, kept here for every
 // mesh the torus generator can build (up to 255 x 255 vertices); a larger
 // object is handled corner by corner with the same functions.
-constexpr uint32_t kCachedVertices = 256 * 256;
+constexpr uint32_t cached_vertices = 256 * 256;
 
 struct vertex_view {
   point_3d projected;
   bool in_range;
 };
 
-vertex_view vertex_views[kCachedVertices];
-float vertex_lights[kCachedVertices];
+vertex_view vertex_views[cached_vertices];
+float vertex_lights[cached_vertices];
 
 bool fits_cache(const object_3d_type* object_3d) {
-  return object_3d->num_vertices <= kCachedVertices;
+  return object_3d->num_vertices <= cached_vertices;
 }
 
 // Whether a camera-space corner lies in the view range, and its projection.

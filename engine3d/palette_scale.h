@@ -2,4 +2,4 @@
 // source_color plus palette_scale. The torus part sets it before drawing.
 #pragma once
 
-extern int palette_scale;
+inline int palette_scale = 0;

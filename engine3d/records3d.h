@@ -66,16 +66,16 @@ struct lights_type {
 
 #pragma pack(pop)
 
-constexpr unsigned kPtr = sizeof(void*);
+constexpr unsigned pointer_bytes = sizeof(void*);
 static_assert(sizeof(point_3d) == 12);
-static_assert(sizeof(face_3d) == 12 + 3 * kPtr + 36 + 5 + 4 + 4);
-static_assert(sizeof(object_3d_type) == 12 + 6 + 8 + 1 + 8 * kPtr);
+static_assert(sizeof(face_3d) == 12 + 3 * pointer_bytes + 36 + 5 + 4 + 4);
+static_assert(sizeof(object_3d_type) == 12 + 6 + 8 + 1 + 8 * pointer_bytes);
 static_assert(sizeof(camera_type) == 36);
 static_assert(sizeof(light_type) == 32);
-static_assert(sizeof(lights_type) == kPtr + 1);
+static_assert(sizeof(lights_type) == pointer_bytes + 1);
 
 // Projection distance in pixels: camera-space (x, y, z) lands x * 400 / z
 // pixels right of the screen centre.
-extern const int32_t perspective;
+inline constexpr int32_t perspective = 400;
 // Degrees to radians, pi / 180 rounded to single precision.
-extern const float rad;
+inline constexpr float rad = 0.0174532924f;

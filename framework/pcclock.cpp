@@ -2,6 +2,7 @@
 
 #include "framework/host.h"
 #include "framework/keyboard.h"
+#include "framework/soundkit.h"
 
 #include <time.h>
 #include <chrono>
@@ -16,7 +17,6 @@ std::chrono::steady_clock::time_point real_base;
 uint64_t vnow = 0;
 uint64_t vtick = 0;
 
-pc_tick_fn virtual_tick_hook = nullptr;
 uint64_t last_scanout = 0;
 
 uint64_t ns_to_dots(uint64_t ns) { return ns * (pc_dot_clock_hz / 1000) / 1000000; }
@@ -29,7 +29,7 @@ void run_virtual_tick() {
   vnow = vtick * pc_dots_per_refresh;
   if (const auto scanout = host_plugged().scanout) scanout(vtick);
   key_tick(vtick);
-  if (virtual_tick_hook) virtual_tick_hook(vtick);
+  soundkit_virtual_tick(vtick);
 }
 
 }  // namespace
@@ -99,5 +99,3 @@ void pc_wait_change(const std::atomic<uint32_t>& v, uint32_t old) {
   v.wait(old);
   pc_service();
 }
-
-void pc_set_virtual_tick_hook(pc_tick_fn fn) { virtual_tick_hook = fn; }

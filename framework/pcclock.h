@@ -41,10 +41,9 @@ void pc_wait_until(uint64_t t);
 // until the value changes.
 void pc_wait_change(const std::atomic<uint32_t>& v, uint32_t old);
 
-// Called at every tick, after the scan-out. The sound kit's timer hooks in
-// here under virtual time; under real time it runs its own thread.
-using pc_tick_fn = void (*)(uint64_t tick);
-void pc_set_virtual_tick_hook(pc_tick_fn fn);
+// A virtual tick runs, in order: the plugged host's scan-out, the key
+// queue's scripted presses, the sound kit's timer (soundkit_virtual_tick).
+// Under real time the kit's timer runs on a thread of its own.
 
 // Real time: once a refresh has passed since the last scan-out, shows the
 // display and lets the host handle its events (the plugged host's scan-out

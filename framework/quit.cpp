@@ -75,5 +75,5 @@ const char* quit_signal_name(int sig) {
 
 void quit_if_stopped(const std::string& detail) {
   if (const int sig = pending.load())
-    quit(0, std::string("kelvar: stopped by ") + quit_signal_name(sig) + detail);
+    quit(status_failed, std::string("kelvar: stopped by ") + quit_signal_name(sig) + detail);
 }

@@ -10,6 +10,12 @@
 
 #include <string>
 
+// The program's exit statuses, its own convention: 1 when the show
+// completed, 0 on any failure (a stop signal, a closed window and Escape
+// included).
+inline constexpr int status_completed = 1;
+inline constexpr int status_failed = 0;
+
 using quit_step = void (*)();
 void quit_register(quit_step step);
 [[noreturn]] void quit(int status, const std::string& line);

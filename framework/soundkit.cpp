@@ -65,6 +65,9 @@ uint64_t buffers_at_tail_end = 0;
 std::condition_variable buffer_filled;
 
 MIDAStimerCallback pre_retrace = nullptr;
+// Under virtual time the clock runs the timer (soundkit_virtual_tick);
+// under real time the kit's own thread does.
+bool virtual_timer = false;
 std::atomic<bool> timer_running{false};
 std::thread timer_thread;
 
@@ -134,19 +137,6 @@ uint64_t frames_until(uint64_t tick) {
   return tick * pc_dots_per_refresh * soundkit_mix::sample_rate / pc_dot_clock_hz;
 }
 
-void virtual_tick(uint64_t tick) {
-  if (pre_retrace) pre_retrace();
-  const auto sink = host_plugged().sound;
-  if (!sink) return;
-  const int frames = static_cast<int>(frames_until(tick) - frames_until(tick - 1));
-  tick_buffer.assign(static_cast<size_t>(frames) * 2, 0);
-  {
-    std::lock_guard<std::mutex> g(play_lock);
-    if (playing) read_music(playing, static_cast<size_t>(frames), tick_buffer.data());
-  }
-  sink(tick_buffer.data(), frames);
-}
-
 // Real time: the kit's timer fires at every display refresh.
 void timer_loop() {
   uint64_t tick = pc_tick_index() + 1;
@@ -160,7 +150,7 @@ void timer_loop() {
 
 void stop_timer() {
   if (timer_running.exchange(false) && timer_thread.joinable()) timer_thread.join();
-  pc_set_virtual_tick_hook(nullptr);
+  virtual_timer = false;
   pre_retrace = nullptr;
 }
 
@@ -276,7 +266,7 @@ int MIDASsetTimerCallbacks(uint32_t rate, int displaySync, MIDAStimerCallback pr
   stop_timer();
   pre_retrace = preVR;
   if (pc_clock_is_virtual()) {
-    pc_set_virtual_tick_hook(virtual_tick);
+    virtual_timer = true;
   } else {
     timer_running = true;
     try {
@@ -296,6 +286,20 @@ int MIDASremoveTimerCallbacks() {
   if (kit_fault_is(kit_fault::remove_timer)) return 0;
   stop_timer();
   return 1;
+}
+
+void soundkit_virtual_tick(uint64_t tick) {
+  if (!virtual_timer) return;
+  if (pre_retrace) pre_retrace();
+  const auto sink = host_plugged().sound;
+  if (!sink) return;
+  const int frames = static_cast<int>(frames_until(tick) - frames_until(tick - 1));
+  tick_buffer.assign(static_cast<size_t>(frames) * 2, 0);
+  {
+    std::lock_guard<std::mutex> g(play_lock);
+    if (playing) read_music(playing, static_cast<size_t>(frames), tick_buffer.data());
+  }
+  sink(tick_buffer.data(), frames);
 }
 
 MIDASmodule MIDASloadModule(const char* fileName) {

@@ -38,3 +38,8 @@ void soundkit_skip_music(uint64_t ticks);
 // exactly sample_rate / refresh rate frames per tick, the fraction carried,
 // for the plugged host's sound sink (framework/host.h); without a sink
 // nothing is rendered.
+// The clock calls this at every tick under virtual time, after the scan-out
+// (framework/pcclock.cpp), in place of the real timer's thread: the kit's
+// timer callback fires, then the tick's music goes to the sink. While no
+// timer callbacks are set it does nothing.
+void soundkit_virtual_tick(uint64_t tick);

@@ -82,9 +82,8 @@ void pal1() {
 void demo1(const char* rixfile, int pcout) {
   uint8_t* buff = new (std::nothrow) uint8_t[65000];
   if (!buff) {
-    // 0 is the program's failure status.
     std::fputs("Not enough memory for the glow...\r\n", stdout);
-    quit(0, "");
+    quit(status_failed, "");
   }
   read_pixels(rixfile);
   std::memset(buff, 0, vga_bytes);

@@ -19,7 +19,7 @@ struct polygonstruct {
 #pragma pack(pop)
 static_assert(sizeof(polygonstruct) == 64 * 2 + 64 * 2 + 64 + 64 * 12 + 3);
 
-extern polygonstruct polygon;
+inline polygonstruct polygon;
 
 // Each filler draws the convex polygon in `polygon` (either winding, every
 // vertex inside `graph`, at least one vertex) into `tempscreen`.

@@ -24,11 +24,11 @@ int run(int argc, char** argv) {
   host_options o = parse_options(argc, argv);
   if (!o.error.empty()) {
     std::fprintf(stderr, "kelvar: %s (see kelvar --help)\n", o.error.c_str());
-    return 0;
+    return status_failed;
   }
   if (o.help) {
-    std::fputs(host_usage, stdout);
-    return 1;
+    std::fputs(options_help().c_str(), stdout);
+    return status_completed;
   }
   if (o.version) {
     std::puts("kelvar " KELVAR_VERSION);
@@ -56,10 +56,10 @@ int run(int argc, char** argv) {
   show_loop = o.loop;
   if (o.key_at) key_press_at_tick(' ', o.key_at);
   if (!o.capture.path.empty()) {
-    if (!capture_module_start(o.capture, &host)) return 0;
+    if (!capture_module_start(o.capture, &host)) return status_failed;
   } else if (!o.dump_dir.empty()) {
     if (!frame_dump_start(o.dump_dir, o.loop ? frame_dump_loop_digits : frame_dump_digits, &host))
-      return 0;
+      return status_failed;
   } else if (headless) {
     host = headless_host();
   }
@@ -69,7 +69,7 @@ int run(int argc, char** argv) {
 
   int status = demo_main(static_cast<int>(o.show_args.size()) - 1, o.show_args.data());
   std::fflush(stdout);
-  if (host.finish && !host.finish(status == 1)) status = 0;
+  if (host.finish && !host.finish(status == status_completed)) status = status_failed;
   return status;
 }
 
@@ -82,11 +82,11 @@ int main(int argc, char** argv) {
   // Whatever runs out of memory, at start-up or mid-show, ends the program
   // as a failure with one line rather than an uncaught exception.
   process_start();
-  int status = 0;
+  int status = status_failed;
   try {
     status = run(argc, argv);
   } catch (const std::bad_alloc&) {
-    quit(0, "kelvar: out of memory");
+    quit(status_failed, "kelvar: out of memory");
   }
   quit(status, "");
 }

@@ -1,67 +1,10 @@
 #include "show/options.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "host/capture/capture_format.h"
-
-const char host_usage[] =
-    "usage: kelvar [options] [/SC]\n"
-    "\n"
-    "Plays the Kelvar demo: a glow and four pictures, a torus part and a\n"
-    "textured tunnel, with its music. It reads SCEESIK.XM and 1.dgf to 5.dgf\n"
-    "from the working directory.\n"
-    "\n"
-    "  /SC                 choose the sound output in the terminal first\n"
-    "  --headless          no window and no audio device: the show runs on a\n"
-    "                      virtual clock as fast as the machine can draw it\n"
-    "  --dump-frames DIR, --dump-frames=DIR\n"
-    "                      (implies --headless) writes every displayed frame as\n"
-    "                      DIR/NNNNN.png and a list of them in DIR/frames.tsv\n"
-    "  --capture FILE, --capture=FILE\n"
-    "                      (implies --headless) writes the show with its sound\n"
-    "                      to a video file, one frame per display refresh\n"
-    "                      (70.086 Hz); the name's extension picks the kind:\n"
-    "                      .mp4 (H.264 and AAC), .mkv (lossless: FFV1 in RGB\n"
-    "                      and FLAC) or .webm (VP9 and Opus)\n"
-    "  --capture-fps N, --capture-fps=N\n"
-    "                      frames a second in the capture instead (60, 50, 30):\n"
-    "                      each shows the frame on screen at its moment\n"
-    "  --capture-size WxH, --capture-size=WxH\n"
-    "                      the capture's picture size (even numbers; default\n"
-    "                      1600x1200, every pixel a 5x6 block); other shapes\n"
-    "                      keep 4:3 with black bars. \"native\": 320x200 with\n"
-    "                      a 5:6 pixel aspect, which players show at 4:3\n"
-    "  --unpaced           runs the torus part as fast as the machine draws it,\n"
-    "                      without waiting for the display (most of its frames\n"
-    "                      are then never shown)\n"
-    "  --part P, --part=P  starts the show at its part P (pictures, torus or\n"
-    "                      tunnel), with the music where the whole show has it\n"
-    "                      then, and plays on to the end\n"
-    "  --loop              plays the show again and again, each round from the\n"
-    "                      start, until the window is closed, Escape or Ctrl-C\n"
-    "  --key-at N, --key-at=N\n"
-    "                      (implies --headless) a key press arrives at refresh N,\n"
-    "                      as if typed then: it ends the tunnel (scripted runs)\n"
-    "  --renderer R, --renderer=R\n"
-    "                      how the window is drawn: gpu (SDL's renderer scales\n"
-    "                      the picture) or cpu (the program scales it); by\n"
-    "                      default the GPU when SDL has an accelerated renderer.\n"
-    "                      The window's title names the one in use\n"
-    "  --fullscreen        starts in full screen\n"
-    "  --window WxH, --window=WxH\n"
-    "                      the window's size (from 320x240); by default the\n"
-    "                      largest whole multiple of 320x240 in 80% of the screen\n"
-    "  --screenshot-dir DIR, --screenshot-dir=DIR\n"
-    "                      the folder F12 saves into (default: the working\n"
-    "                      directory)\n"
-    "  --help, -h          this text\n"
-    "  --version           the program's version\n"
-    "\n"
-    "In the window: F11 or Alt+Enter toggles full screen; F12 saves the\n"
-    "screen as kelvar-NNNN.png; Escape, closing the window or Ctrl-C ends the\n"
-    "show at once; any other key ends the tunnel.\n"
-    "Exit status: 1 after a complete show, 0 on failure.\n";
 
 namespace {
 
@@ -70,22 +13,6 @@ constexpr int capture_size_max = 8192;
 constexpr int capture_fps_max = 70;  // below the display's 70.086 Hz
 constexpr int key_at_max = 999999;
 
-// "--name VALUE" or "--name=VALUE": true when argv[*i] is the option, with
-// its value (empty when there is none) in *value.
-bool option_value(int argc, char** argv, int* i, const char* name, std::string* value) {
-  const char* a = argv[*i];
-  const size_t n = std::strlen(name);
-  if (std::strncmp(a, name, n) != 0) return false;
-  if (a[n] == '=') {
-    *value = a + n + 1;
-  } else if (a[n] == '\0') {
-    *value = *i + 1 < argc ? argv[++*i] : "";
-  } else {
-    return false;
-  }
-  return true;
-}
-
 // A whole number from min to max, or -1.
 int number_in(const std::string& s, int min, int max) {
   if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos)
@@ -93,6 +20,11 @@ int number_in(const std::string& s, int min, int max) {
   const int v = std::atoi(s.c_str());
   return v >= min && v <= max ? v : -1;
 }
+
+// A file or folder name. One that starts with '-' is refused: it is the
+// next option, taken for a value ("--dump-frames --headless"); "./-name"
+// still reaches a file named so.
+bool is_path(const std::string& s) { return !s.empty() && s[0] != '-'; }
 
 bool parse_size(const std::string& s, capture_settings* c) {
   if (s == "native") {
@@ -121,96 +53,274 @@ bool parse_window_size(const std::string& s, window_shape* shape) {
   return true;
 }
 
+// One option of the command line, as it is parsed and as --help lists it.
+struct option_row {
+  const char* name;             // "--part"
+  const char* alias = nullptr;  // another spelling of the same ("-h"), or null
+  // The value's placeholder ("P"), given as "--part P" or "--part=P"; null
+  // for an option that takes none.
+  const char* value = nullptr;
+  const char* help;  // one paragraph, which --help wraps
+  // What a refused value must be: the error reads "NAME needs ...".
+  const char* needs = nullptr;
+  // Sets what the option means from its value (empty for an option without
+  // one); false refuses the value. Null: the argument is the show's own
+  // and passes on to it.
+  bool (*set)(const std::string& value, host_options* o) = nullptr;
+};
+
+// In the order --help lists them.
+const option_row option_table[] = {
+    {.name = "/SC", .help = "choose the sound output in the terminal first"},
+    {.name = "--headless",
+     .help = "no window and no audio device: the show runs on a virtual clock as fast as the "
+             "machine can draw it",
+     .set =
+         [](const std::string&, host_options* o) {
+           o->headless = true;
+           return true;
+         }},
+    {.name = "--dump-frames",
+     .value = "DIR",
+     .help = "(implies --headless) writes every displayed frame as DIR/NNNNN.png and a list of "
+             "them in DIR/frames.tsv",
+     .needs = "a directory",
+     .set =
+         [](const std::string& v, host_options* o) {
+           o->dump_dir = v;
+           o->headless = true;
+           return is_path(v);
+         }},
+    {.name = "--capture",
+     .value = "FILE",
+     .help = "(implies --headless) writes the show with its sound to a video file, one frame "
+             "per display refresh (70.086 Hz); the name's extension picks the kind: .mp4 (H.264 "
+             "and AAC), .mkv (lossless: FFV1 in RGB and FLAC) or .webm (VP9 and Opus)",
+     .needs = "a file name",
+     .set =
+         [](const std::string& v, host_options* o) {
+           o->capture.path = v;
+           o->headless = true;
+           return is_path(v);
+         }},
+    {.name = "--capture-fps",
+     .value = "N",
+     .help = "frames a second in the capture instead (60, 50, 30): each shows the frame on "
+             "screen at its moment",
+     .needs = "a whole number of frames a second from 1 to 70",
+     .set =
+         [](const std::string& v, host_options* o) {
+           o->capture.fps = number_in(v, 1, capture_fps_max);
+           return o->capture.fps > 0;
+         }},
+    {.name = "--capture-size",
+     .value = "WxH",
+     .help = "the capture's picture size (even numbers; default 1600x1200, every pixel a 5x6 "
+             "block); other shapes keep 4:3 with black bars. \"native\": 320x200 with a 5:6 "
+             "pixel aspect, which players show at 4:3",
+     .needs = "WIDTHxHEIGHT in even numbers from 16 to 8192, or native",
+     .set = [](const std::string& v, host_options* o) { return parse_size(v, &o->capture); }},
+    {.name = "--unpaced",
+     .help = "runs the torus part as fast as the machine draws it, without waiting for the "
+             "display (most of its frames are then never shown)",
+     .set =
+         [](const std::string&, host_options* o) {
+           o->unpaced = true;
+           return true;
+         }},
+    {.name = "--part",
+     .value = "P",
+     .help = "starts the show at its part P (pictures, torus or tunnel), with the music where "
+             "the whole show has it then, and plays on to the end",
+     .needs = "pictures, torus or tunnel",
+     .set =
+         [](const std::string& v, host_options* o) {
+           const struct {
+             const char* name;
+             show_part part;
+           } parts[] = {{"pictures", show_part::pictures},
+                        {"torus", show_part::torus},
+                        {"tunnel", show_part::tunnel}};
+           for (const auto& p : parts)
+             if (v == p.name) {
+               o->first_part = p.part;
+               return true;
+             }
+           return false;
+         }},
+    {.name = "--loop",
+     .help = "plays the show again and again, each round from the start, until the window is "
+             "closed, Escape or Ctrl-C",
+     .set =
+         [](const std::string&, host_options* o) {
+           o->loop = true;
+           return true;
+         }},
+    {.name = "--key-at",
+     .value = "N",
+     .help = "(implies --headless) a key press arrives at refresh N, as if typed then: it ends "
+             "the tunnel (scripted runs)",
+     .needs = "a refresh number from 1 to 999999",
+     .set =
+         [](const std::string& v, host_options* o) {
+           const int n = number_in(v, 1, key_at_max);
+           o->key_at = n > 0 ? static_cast<uint64_t>(n) : 0;
+           o->headless = true;
+           return n > 0;
+         }},
+    {.name = "--renderer",
+     .value = "R",
+     .help = "how the window is drawn: gpu (SDL's renderer scales the picture) or cpu (the "
+             "program scales it); by default the GPU when SDL has an accelerated renderer. The "
+             "window's title names the one in use",
+     .needs = "gpu or cpu",
+     .set =
+         [](const std::string& v, host_options* o) {
+           if (v != "gpu" && v != "cpu") return false;
+           o->renderer = v == "gpu" ? renderer_choice::gpu : renderer_choice::cpu;
+           return true;
+         }},
+    {.name = "--fullscreen",
+     .help = "starts in full screen",
+     .set =
+         [](const std::string&, host_options* o) {
+           o->window.fullscreen = true;
+           return true;
+         }},
+    {.name = "--window",
+     .value = "WxH",
+     .help = "the window's size (from 320x240); by default the largest whole multiple of "
+             "320x240 in 80% of the screen",
+     .needs = "WIDTHxHEIGHT from 320x240 to 16384x16384",
+     .set = [](const std::string& v, host_options* o) { return parse_window_size(v, &o->window); }},
+    {.name = "--screenshot-dir",
+     .value = "DIR",
+     .help = "the folder F12 saves into (default: the working directory)",
+     .needs = "a directory",
+     .set =
+         [](const std::string& v, host_options* o) {
+           o->screenshot_dir = v;
+           return is_path(v);
+         }},
+    {.name = "--help",
+     .alias = "-h",
+     .help = "this text",
+     .set =
+         [](const std::string&, host_options* o) {
+           o->help = true;
+           return true;
+         }},
+    {.name = "--version",
+     .help = "the program's version",
+     .set =
+         [](const std::string&, host_options* o) {
+           o->version = true;
+           return true;
+         }},
+};
+
+const char help_head[] =
+    "usage: kelvar [options] [/SC]\n"
+    "\n"
+    "Plays the Kelvar demo: a glow and four pictures, a torus part and a\n"
+    "textured tunnel, with its music. It reads SCEESIK.XM and 1.dgf to 5.dgf\n"
+    "from the working directory.\n"
+    "\n";
+
+const char help_tail[] =
+    "\n"
+    "In the window: F11 or Alt+Enter toggles full screen; F12 saves the\n"
+    "screen as kelvar-NNNN.png; Escape, closing the window or Ctrl-C ends the\n"
+    "show at once; any other key ends the tunnel.\n"
+    "Exit status: 1 after a complete show, 0 on failure.\n";
+
+// --help's layout: an option's spellings from column 2, its help from
+// column 22 (beside them when they fit, else on the lines below), in lines
+// of at most 78 characters.
+constexpr size_t spellings_at = 2;
+constexpr size_t help_at = 22;
+constexpr size_t help_width = 78;
+
+// "--part P, --part=P", "--help, -h", "--loop".
+std::string spellings_of(const option_row& r) {
+  std::string s = r.name;
+  if (r.value) s += std::string(" ") + r.value + ", " + r.name + "=" + r.value;
+  if (r.alias) s += std::string(", ") + r.alias;
+  return s;
+}
+
+// Appends text from column help_at, wrapped at spaces, and ends the line.
+void append_wrapped(const std::string& text, std::string* out) {
+  size_t column = help_at;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = std::min(text.find(' ', at), text.size());
+    const std::string word = text.substr(at, end - at);
+    if (column > help_at && column + 1 + word.size() > help_width) {
+      *out += "\n" + std::string(help_at, ' ');
+      column = help_at;
+    } else if (column > help_at) {
+      *out += ' ';
+      ++column;
+    }
+    *out += word;
+    column += word.size();
+    at = end + 1;
+  }
+  *out += '\n';
+}
+
+// The row argv[*i] is spelled as, with its value in *value (taken from
+// argv[*i + 1] when it follows as an argument of its own, empty when there
+// is none); null when it is no option's.
+const option_row* row_for(int argc, char** argv, int* i, std::string* value) {
+  const char* a = argv[*i];
+  for (const option_row& r : option_table) {
+    if (std::strcmp(a, r.name) == 0 || (r.alias && std::strcmp(a, r.alias) == 0)) {
+      if (r.value) *value = *i + 1 < argc ? argv[++*i] : "";
+      return &r;
+    }
+    const size_t n = std::strlen(r.name);
+    if (r.value && std::strncmp(a, r.name, n) == 0 && a[n] == '=') {
+      *value = a + n + 1;
+      return &r;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+std::string options_help() {
+  std::string text = help_head;
+  for (const option_row& r : option_table) {
+    const std::string spellings = std::string(spellings_at, ' ') + spellings_of(r);
+    text += spellings;
+    if (spellings.size() + 2 <= help_at) {
+      text += std::string(help_at - spellings.size(), ' ');
+    } else {
+      text += "\n" + std::string(help_at, ' ');
+    }
+    append_wrapped(r.help, &text);
+  }
+  return text + help_tail;
+}
 
 host_options parse_options(int argc, char** argv) {
   host_options o;
   o.show_args.push_back(argc > 0 ? argv[0] : const_cast<char*>("kelvar"));
-  bool capture_tuned = false;
+  std::vector<std::string> given;  // the options' names, in order
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     std::string value;
-    if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
-      o.help = true;
-    } else if (std::strcmp(a, "--version") == 0) {
-      o.version = true;
-    } else if (std::strcmp(a, "--fullscreen") == 0) {
-      o.window.fullscreen = true;
-    } else if (option_value(argc, argv, &i, "--window", &value)) {
-      if (!parse_window_size(value, &o.window)) {
-        o.error = "--window needs WIDTHxHEIGHT from 320x240 to 16384x16384";
+    const option_row* r = row_for(argc, argv, &i, &value);
+    if (r && r->set) {
+      if (!r->set(value, &o)) {
+        o.error = std::string(r->name) + " needs " + r->needs;
         return o;
       }
-    } else if (option_value(argc, argv, &i, "--screenshot-dir", &value)) {
-      if (value.empty() || value[0] == '-') {
-        o.error = "--screenshot-dir needs a directory";
-        return o;
-      }
-      o.screenshot_dir = value;
-    } else if (std::strcmp(a, "--headless") == 0) {
-      o.headless = true;
-    } else if (std::strcmp(a, "--unpaced") == 0) {
-      o.unpaced = true;
-    } else if (std::strcmp(a, "--loop") == 0) {
-      o.loop = true;
-    } else if (option_value(argc, argv, &i, "--part", &value)) {
-      if (value == "pictures") {
-        o.first_part = show_part::pictures;
-      } else if (value == "torus") {
-        o.first_part = show_part::torus;
-      } else if (value == "tunnel") {
-        o.first_part = show_part::tunnel;
-      } else {
-        o.error = "--part needs pictures, torus or tunnel";
-        return o;
-      }
-    } else if (option_value(argc, argv, &i, "--renderer", &value)) {
-      if (value == "gpu") {
-        o.renderer = renderer_choice::gpu;
-      } else if (value == "cpu") {
-        o.renderer = renderer_choice::cpu;
-      } else {
-        o.error = "--renderer needs gpu or cpu";
-        return o;
-      }
-    } else if (option_value(argc, argv, &i, "--key-at", &value)) {
-      const int n = number_in(value, 1, key_at_max);
-      if (n < 0) {
-        o.error = "--key-at needs a refresh number from 1 to 999999";
-        return o;
-      }
-      o.key_at = static_cast<uint64_t>(n);
-      o.headless = true;
-    } else if (option_value(argc, argv, &i, "--dump-frames", &value)) {
-      // "--dump-frames --headless" names no folder: the next option was
-      // taken for one. "./-name" still reaches a folder named so.
-      if (value.empty() || value[0] == '-') {
-        o.error = "--dump-frames needs a directory";
-        return o;
-      }
-      o.dump_dir = value;
-      o.headless = true;
-    } else if (option_value(argc, argv, &i, "--capture", &value)) {
-      if (value.empty() || value[0] == '-') {
-        o.error = "--capture needs a file name";
-        return o;
-      }
-      o.capture.path = value;
-      o.headless = true;
-    } else if (option_value(argc, argv, &i, "--capture-fps", &value)) {
-      o.capture.fps = number_in(value, 1, capture_fps_max);
-      if (o.capture.fps < 0) {
-        o.error = "--capture-fps needs a whole number of frames a second from 1 to 70";
-        return o;
-      }
-      capture_tuned = true;
-    } else if (option_value(argc, argv, &i, "--capture-size", &value)) {
-      if (!parse_size(value, &o.capture)) {
-        o.error = "--capture-size needs WIDTHxHEIGHT in even numbers from 16 to 8192, or native";
-        return o;
-      }
-      capture_tuned = true;
-    } else if (std::strncmp(a, "--", 2) == 0) {
+      given.push_back(r->name);
+    } else if (!r && std::strncmp(a, "--", 2) == 0) {
       o.error = std::string("unknown option ") + a;
       return o;
     } else {
@@ -218,6 +328,9 @@ host_options parse_options(int argc, char** argv) {
     }
   }
   o.show_args.push_back(nullptr);
+  const auto is_given = [&](const char* name) {
+    return std::find(given.begin(), given.end(), name) != given.end();
+  };
   if (!o.capture.path.empty() && !capture_format_for(o.capture.path)) {
     o.error =
         "cannot capture to " + o.capture.path + ": the name must end in " + capture_extensions;
@@ -226,7 +339,7 @@ host_options parse_options(int argc, char** argv) {
   } else if (!o.capture.path.empty() && o.loop) {
     // A looping show never ends, so its capture would never be complete.
     o.error = "--capture and --loop cannot be used together";
-  } else if (capture_tuned && o.capture.path.empty()) {
+  } else if ((is_given("--capture-fps") || is_given("--capture-size")) && o.capture.path.empty()) {
     o.error = "--capture-fps and --capture-size go with --capture";
   }
   return o;

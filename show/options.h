@@ -28,5 +28,10 @@ struct host_options {
   std::string error;             // set when the command line cannot be used
 };
 
+// Reads the command line. Options are the host's; every other argument is
+// the show's, passed on unchanged. A command line that cannot be used sets
+// error (one line, no "kelvar: ") and leaves the rest unfinished.
 host_options parse_options(int argc, char** argv);
-extern const char host_usage[];
+// The text of --help: a short block for each option, its spellings from
+// column 2 and its help from column 22, from the same table the parser reads.
+std::string options_help();

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "framework/demo.h"
+#include "framework/quit.h"
 #include "framework/soundkit.h"
 #include "show/show.h"
 
@@ -14,7 +15,7 @@ void say(const char* text) { std::fputs(text, stdout); }
 int fail_after_init() {
   UnSetGRP();
   MIDASclose();
-  return 0;
+  return status_failed;
 }
 
 }  // namespace
@@ -25,11 +26,11 @@ int demo_main(int argc, char** argv) {
 
   say(demo_banner);
 
-  if (!SetGRP()) return 0;
+  if (!SetGRP()) return status_failed;
   refreshRate = MIDASgetDisplayRefreshRate();
   if (refreshRate == 0) {
     say("Unable to sync...\r\n Run it under DOS 6.22.\r\n");
-    return 0;
+    return status_failed;
   }
   UnSetGRP();
 
@@ -41,16 +42,16 @@ int demo_main(int argc, char** argv) {
     configured = MIDASconfig();
   if (!configured) {
     say("Error config soundcard...\r\n");
-    return 0;
+    return status_failed;
   }
   if (!MIDASinit()) {
     say("Error init soundcard...\r\n");
-    return 0;
+    return status_failed;
   }
 
   if (!SetGRP()) {
     MIDASclose();
-    return 0;
+    return status_failed;
   }
   setgrp(tscr, 320, 200);
   if (!SetSync(refreshRate)) return fail_after_init();
@@ -59,8 +60,8 @@ int demo_main(int argc, char** argv) {
   UnSetGRP();
 
   if (!StopMOD() || !UnLoadMOD() || !MIDASremoveTimerCallbacks()) return fail_after_init();
-  if (!MIDASclose()) return 0;
+  if (!MIDASclose()) return status_failed;
 
   say(demo_closing_line);
-  return 1;
+  return status_completed;
 }

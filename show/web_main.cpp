@@ -30,10 +30,10 @@ void parse(int argc, char** argv, web_options* o, show_part* first) {
       } else if (std::strcmp(p, "tunnel") == 0) {
         *first = show_part::tunnel;
       } else {
-        quit(0, std::string("kelvar: unknown part ") + p);
+        quit(status_failed, std::string("kelvar: unknown part ") + p);
       }
     } else {
-      quit(0, std::string("kelvar: unknown option ") + a);
+      quit(status_failed, std::string("kelvar: unknown option ") + a);
     }
   }
 }

@@ -33,9 +33,9 @@ void close_trace() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) quit(0, "usage: kelvar_web_reference TRACE-FILE");
+  if (argc != 2) quit(status_failed, "usage: kelvar_web_reference TRACE-FILE");
   out = std::fopen(argv[1], "w");
-  if (!out) quit(0, std::string("kelvar_web_reference: cannot write ") + argv[1]);
+  if (!out) quit(status_failed, std::string("kelvar_web_reference: cannot write ") + argv[1]);
   quit_register(close_trace);
   pc_clock_start(true, 0);
   host_plug({.scanout = trace_scanout, .sound = show_trace_sound});

@@ -33,7 +33,7 @@ T* allocate(uint32_t count) {
   T* block = new (std::nothrow) T[count];
   if (block == nullptr) {
     std::fputs("Not enough memory for the 3D objects.\r\n", stdout);
-    quit(0, "");
+    quit(status_failed, "");
   }
   return block;
 }

@@ -88,7 +88,7 @@ void say_cannot_write(const std::string& why) {
 // ends here, leaving no file behind (the discard is a quit step).
 [[noreturn]] void give_up(const std::string& why) {
   capture_progress_clear(&progress);
-  quit(0, cannot_write(why));
+  quit(status_failed, cannot_write(why));
 }
 
 // A stop signal ends the capture at the next scan-out, or before a finished
@@ -96,8 +96,9 @@ void say_cannot_write(const std::string& why) {
 void stop_if_signalled() {
   const int sig = quit_signal_pending();
   if (sig == 0) return;
-  quit(0, std::string(progress.on_terminal ? "\r\033[K" : "") + "kelvar: capture stopped by " +
-              quit_signal_name(sig) + "; " + settings.path + " not written");
+  quit(status_failed, std::string(progress.on_terminal ? "\r\033[K" : "") +
+                          "kelvar: capture stopped by " + quit_signal_name(sig) + "; " +
+                          settings.path + " not written");
 }
 
 // The held frames, faded out, go to the writer.

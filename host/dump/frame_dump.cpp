@@ -30,7 +30,7 @@ uint8_t last_palette[768];
 std::shared_ptr<dump_png> last_png;
 
 [[noreturn]] void give_up(const std::string& what, const std::string& why) {
-  quit(0, "kelvar: cannot write " + what + ": " + why);
+  quit(status_failed, "kelvar: cannot write " + what + ": " + why);
 }
 
 // mkdir -p: every missing folder on the way, then dir itself.

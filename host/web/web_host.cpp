@@ -69,7 +69,7 @@ void web_scanout(uint64_t tick) {
   if (options.trace) page_trace(show_trace_frame(tick).c_str());
   while (page_holds(tick)) emscripten_sleep(20);
   // Escape on the page ends the program as closing the window does.
-  if (page_stop_wanted()) quit(0, "");
+  if (page_stop_wanted()) quit(status_failed, "");
   while (const int key = page_take_key()) key_press(key);
   if (options.trace) show_trace_work_end();
 }

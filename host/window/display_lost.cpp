@@ -14,7 +14,8 @@ bool lost = false;
 // window's shutdown steps skipping every call to the dead connection.
 int on_io_error(Display*) {
   lost = true;
-  quit(0, "kelvar: the display was lost (the X server connection closed); the show stopped");
+  quit(status_failed,
+       "kelvar: the display was lost (the X server connection closed); the show stopped");
 }
 
 // A request the server refused, outside the few places where SDL expects

@@ -169,7 +169,9 @@ void screenshot() {
 // Closing the window, Escape or Ctrl-C ends the show at once, as a failure
 // (not a complete show), with one line naming how; the music and the
 // window go in the registered shutdown steps.
-[[noreturn]] void quit_now(const char* how) { quit(0, std::string("kelvar: stopped by ") + how); }
+[[noreturn]] void quit_now(const char* how) {
+  quit(status_failed, std::string("kelvar: stopped by ") + how);
+}
 
 void set_fullscreen(bool on) {
   if (on == fullscreen) return;

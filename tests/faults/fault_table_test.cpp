@@ -43,7 +43,7 @@ struct fault_case {
   std::function<void(const std::string& dir)> prepare;
   std::vector<std::string> args;
   int status;
-  const char* says;  // on standard error; "" for nothing in particular
+  const char* says = "";  // on standard error; "" for nothing in particular
   // While the program runs (given its process id and folder), e.g. a signal.
   std::function<void(const child_process& c, const std::string& dir)> meanwhile = nullptr;
   // Afterwards: what it left in its folder.
@@ -225,9 +225,13 @@ constexpr bool sanitized_build = false;
 // A whole headless show with only headroom bytes of address space more than
 // the least the program loads in.
 fault_case low_memory_case(const char* name, long headroom) {
-  fault_case c{name, copy_all_data, {"--headless"}, ends_by_itself, ""};
-  c.memory_headroom = headroom;
-  return c;
+  return {
+      .name = name,
+      .prepare = copy_all_data,
+      .args = {"--headless"},
+      .status = ends_by_itself,
+      .memory_headroom = headroom,
+  };
 }
 
 // A window of the shape args ask for shows the tunnel at place (x and y
@@ -235,7 +239,7 @@ fault_case low_memory_case(const char* name, long headroom) {
 // Escape then ends the program.
 fault_case window_place_case(const char* name, std::vector<std::string> args, pixel_rect place) {
   args.insert(args.begin(), {"--part", "tunnel"});
-  fault_case c{name, copy_all_data, args, 0, ""};
+  fault_case c{.name = name, .prepare = copy_all_data, .args = args, .status = 0};
   c.meanwhile = [place](const child_process&, const std::string&) {
     EXPECT_TRUE(xvfb_wait_for_picture(running_xvfb));
     const pixel_rect shown = xvfb_window_place(running_xvfb);
@@ -323,162 +327,203 @@ std::vector<std::string> short_show(std::vector<std::string> args) {
 const char mkv_magic[] = "\x1a\x45\xdf\xa3";
 
 const fault_case cases[] = {
-    {"module that is a FIFO nobody writes to",
-     [](const std::string& dir) { mkfifo((dir + "/SCEESIK.XM").c_str(), 0644); },
-     {"--headless"},
-     1,
-     "cannot read the music module SCEESIK.XM; the show runs without music"},
-    {"module that is a directory",
-     [](const std::string& dir) { mkdir((dir + "/SCEESIK.XM").c_str(), 0755); },
-     {"--headless"},
-     1,
-     "cannot read the music module SCEESIK.XM"},
-    {"module that is random bytes",
-     [](const std::string& dir) { std::ofstream(dir + "/SCEESIK.XM") << std::string(5000, 'x'); },
-     {"--headless"},
-     1,
-     "is not a playable music module"},
-    {"picture files that are directories",
-     [](const std::string& dir) {
-       for (const char* f : {"1.dgf", "3.dgf"}) mkdir((dir + "/" + f).c_str(), 0755);
-     },
-     {"--headless"},
-     1,
-     ""},
-    {"pictures but no module", copy_pictures, {"--headless"}, 1, "cannot read the music module"},
-    {"module cut off after 1000 bytes",
-     [](const std::string& dir) {
-       copy_pictures(dir);
-       std::ofstream(dir + "/SCEESIK.XM", std::ios::binary)
-           << read_file(data_dir + "/SCEESIK.XM").substr(0, 1000);
-     },
-     {"--headless", "--part", "tunnel", "--key-at", "1500"},
-     1,
-     ""},
-    {"a display that is not there",
-     copy_all_data,
-     {"--part", "tunnel"},
-     1,
-     "kelvar: no display could be opened",
-     nullptr,
-     nullptr,
-     0,
-     0,
-     0,
-     {"DISPLAY=:987"}},
-    {"dump into a file",
-     [](const std::string& dir) { std::ofstream(dir + "/d") << "a file"; },
-     {"--dump-frames", "d"},
-     0,
-     "kelvar: cannot write d/.kelvar-dump.lock: Not a directory",
-     nullptr,
-     [](const std::string& dir, const program_run&) {
-       EXPECT_EQ(read_file(dir + "/d"), "a file");
-     }},
+    {
+        .name = "module that is a FIFO nobody writes to",
+        .prepare = [](const std::string& dir) { mkfifo((dir + "/SCEESIK.XM").c_str(), 0644); },
+        .args = {"--headless"},
+        .status = 1,
+        .says = "cannot read the music module SCEESIK.XM; the show runs without music",
+    },
+    {
+        .name = "module that is a directory",
+        .prepare = [](const std::string& dir) { mkdir((dir + "/SCEESIK.XM").c_str(), 0755); },
+        .args = {"--headless"},
+        .status = 1,
+        .says = "cannot read the music module SCEESIK.XM",
+    },
+    {
+        .name = "module that is random bytes",
+        .prepare =
+            [](const std::string& dir) {
+              std::ofstream(dir + "/SCEESIK.XM") << std::string(5000, 'x');
+            },
+        .args = {"--headless"},
+        .status = 1,
+        .says = "is not a playable music module",
+    },
+    {
+        .name = "picture files that are directories",
+        .prepare =
+            [](const std::string& dir) {
+              for (const char* f : {"1.dgf", "3.dgf"}) mkdir((dir + "/" + f).c_str(), 0755);
+            },
+        .args = {"--headless"},
+        .status = 1,
+    },
+    {
+        .name = "pictures but no module",
+        .prepare = copy_pictures,
+        .args = {"--headless"},
+        .status = 1,
+        .says = "cannot read the music module",
+    },
+    {
+        .name = "module cut off after 1000 bytes",
+        .prepare =
+            [](const std::string& dir) {
+              copy_pictures(dir);
+              std::ofstream(dir + "/SCEESIK.XM", std::ios::binary)
+                  << read_file(data_dir + "/SCEESIK.XM").substr(0, 1000);
+            },
+        .args = {"--headless", "--part", "tunnel", "--key-at", "1500"},
+        .status = 1,
+    },
+    {
+        .name = "a display that is not there",
+        .prepare = copy_all_data,
+        .args = {"--part", "tunnel"},
+        .status = 1,
+        .says = "kelvar: no display could be opened",
+        .environment = {"DISPLAY=:987"},
+    },
+    {
+        .name = "dump into a file",
+        .prepare = [](const std::string& dir) { std::ofstream(dir + "/d") << "a file"; },
+        .args = {"--dump-frames", "d"},
+        .status = 0,
+        .says = "kelvar: cannot write d/.kelvar-dump.lock: Not a directory",
+        .check = [](const std::string& dir,
+                    const program_run&) { EXPECT_EQ(read_file(dir + "/d"), "a file"); },
+    },
 
     // Stop signals end every mode with status 0 and one line; a dump then
     // holds only whole frames, all of them listed.
-    {"SIGTERM during a frame dump",
-     [](const std::string&) {},
-     {"--dump-frames", "d"},
-     0,
-     "kelvar: stopped by SIGTERM; the dump stopped after ",
-     [](const child_process& c, const std::string& dir) { stop_with(c.pid, dir, SIGTERM); },
-     [](const std::string& dir, const program_run& r) {
-       const size_t n = expect_consistent_dump(dir + "/d");
-       EXPECT_NE(r.err.find("after " + std::to_string(n) + " frames"), std::string::npos) << r.err;
-     }},
-    {"SIGINT during a frame dump",
-     [](const std::string&) {},
-     {"--dump-frames", "d"},
-     0,
-     "kelvar: stopped by SIGINT; the dump stopped after ",
-     [](const child_process& c, const std::string& dir) { stop_with(c.pid, dir, SIGINT); },
-     [](const std::string& dir, const program_run&) { expect_consistent_dump(dir + "/d"); }},
-    {"SIGINT during a looping headless run",
-     [](const std::string&) {},
-     {"--headless", "--loop"},
-     0,
-     "kelvar: stopped by SIGINT",
-     [](const child_process& c, const std::string&) {
-       wait_for_handler(c.pid, SIGINT);
-       kill(c.pid, SIGINT);
-     }},
+    {
+        .name = "SIGTERM during a frame dump",
+        .prepare = [](const std::string&) {},
+        .args = {"--dump-frames", "d"},
+        .status = 0,
+        .says = "kelvar: stopped by SIGTERM; the dump stopped after ",
+        .meanwhile = [](const child_process& c,
+                        const std::string& dir) { stop_with(c.pid, dir, SIGTERM); },
+        .check =
+            [](const std::string& dir, const program_run& r) {
+              const size_t n = expect_consistent_dump(dir + "/d");
+              EXPECT_NE(r.err.find("after " + std::to_string(n) + " frames"), std::string::npos)
+                  << r.err;
+            },
+    },
+    {
+        .name = "SIGINT during a frame dump",
+        .prepare = [](const std::string&) {},
+        .args = {"--dump-frames", "d"},
+        .status = 0,
+        .says = "kelvar: stopped by SIGINT; the dump stopped after ",
+        .meanwhile = [](const child_process& c,
+                        const std::string& dir) { stop_with(c.pid, dir, SIGINT); },
+        .check = [](const std::string& dir,
+                    const program_run&) { expect_consistent_dump(dir + "/d"); },
+    },
+    {
+        .name = "SIGINT during a looping headless run",
+        .prepare = [](const std::string&) {},
+        .args = {"--headless", "--loop"},
+        .status = 0,
+        .says = "kelvar: stopped by SIGINT",
+        .meanwhile =
+            [](const child_process& c, const std::string&) {
+              wait_for_handler(c.pid, SIGINT);
+              kill(c.pid, SIGINT);
+            },
+    },
 
-    {"dump into a folder whose parents are missing",
-     [](const std::string&) {},
-     {"--dump-frames", "a/b/c", "--part", "tunnel", "--key-at", "1500"},
-     1,
-     "",
-     nullptr,
-     [](const std::string& dir, const program_run&) {
-       EXPECT_GT(expect_consistent_dump(dir + "/a/b/c"), 0u);
-     }},
-    {"dump onto a full disk",
-     [](const std::string&) {},
-     {"--dump-frames", "d"},
-     0,
-     "kelvar: cannot write d/00001.png: File too large",
-     nullptr,
-     [](const std::string& dir, const program_run& r) {
-       EXPECT_EQ(lines_of(r.err).size(), 2u) << r.err;  // the music's line, and ours
-       EXPECT_EQ(names_in(dir + "/d"), (std::set<std::string>{"frames.tsv"}));
-     },
-     200},
-    {"dump into a folder holding an earlier dump",
-     [](const std::string& dir) {
-       mkdir((dir + "/d").c_str(), 0755);
-       for (const char* f :
-            {"00001.png", "99999.png", "frames.tsv", "1234.png", "notes.txt", "00001.png.old"})
-         std::ofstream(dir + "/d/" + f) << "earlier";
-     },
-     {"--dump-frames", "d", "--part", "tunnel", "--key-at", "1500"},
-     1,
-     "",
-     nullptr,
-     [](const std::string& dir, const program_run&) {
-       expect_consistent_dump(dir + "/d");
-       const std::set<std::string> names = names_in(dir + "/d");
-       for (const char* kept : {"1234.png", "notes.txt", "00001.png.old"})
-         EXPECT_TRUE(names.count(kept)) << kept;
-       EXPECT_FALSE(names.count("99999.png"));
-       EXPECT_FALSE(names.count("00001.png"));  // the tunnel's frames come later
-     }},
+    {
+        .name = "dump into a folder whose parents are missing",
+        .prepare = [](const std::string&) {},
+        .args = {"--dump-frames", "a/b/c", "--part", "tunnel", "--key-at", "1500"},
+        .status = 1,
+        .check = [](const std::string& dir,
+                    const program_run&) { EXPECT_GT(expect_consistent_dump(dir + "/a/b/c"), 0u); },
+    },
+    {
+        .name = "dump onto a full disk",
+        .prepare = [](const std::string&) {},
+        .args = {"--dump-frames", "d"},
+        .status = 0,
+        .says = "kelvar: cannot write d/00001.png: File too large",
+        .check =
+            [](const std::string& dir, const program_run& r) {
+              EXPECT_EQ(lines_of(r.err).size(), 2u) << r.err;  // the music's line, and ours
+              EXPECT_EQ(names_in(dir + "/d"), (std::set<std::string>{"frames.tsv"}));
+            },
+        .file_limit = 200,
+    },
+    {
+        .name = "dump into a folder holding an earlier dump",
+        .prepare =
+            [](const std::string& dir) {
+              mkdir((dir + "/d").c_str(), 0755);
+              for (const char* f : {"00001.png", "99999.png", "frames.tsv", "1234.png", "notes.txt",
+                                    "00001.png.old"})
+                std::ofstream(dir + "/d/" + f) << "earlier";
+            },
+        .args = {"--dump-frames", "d", "--part", "tunnel", "--key-at", "1500"},
+        .status = 1,
+        .check =
+            [](const std::string& dir, const program_run&) {
+              expect_consistent_dump(dir + "/d");
+              const std::set<std::string> names = names_in(dir + "/d");
+              for (const char* kept : {"1234.png", "notes.txt", "00001.png.old"})
+                EXPECT_TRUE(names.count(kept)) << kept;
+              EXPECT_FALSE(names.count("99999.png"));
+              EXPECT_FALSE(names.count("00001.png"));  // the tunnel's frames come later
+            },
+    },
 
     // An option's value that is itself an option.
-    {"--dump-frames followed by another option",
-     [](const std::string&) {},
-     {"--dump-frames", "--headless"},
-     0,
-     "kelvar: --dump-frames needs a directory (see kelvar --help)",
-     nullptr,
-     [](const std::string& dir, const program_run&) { EXPECT_TRUE(names_in(dir).empty()); }},
-    {"--capture followed by another option",
-     [](const std::string&) {},
-     {"--capture", "--headless"},
-     0,
-     "kelvar: --capture needs a file name (see kelvar --help)"},
-    {"--dump-frames into ./-d",
-     [](const std::string&) {},
-     {"--dump-frames", "./-d", "--part", "tunnel", "--key-at", "1500"},
-     1,
-     "",
-     nullptr,
-     [](const std::string& dir, const program_run&) { expect_consistent_dump(dir + "/-d"); }},
+    {
+        .name = "--dump-frames followed by another option",
+        .prepare = [](const std::string&) {},
+        .args = {"--dump-frames", "--headless"},
+        .status = 0,
+        .says = "kelvar: --dump-frames needs a directory (see kelvar --help)",
+        .check = [](const std::string& dir,
+                    const program_run&) { EXPECT_TRUE(names_in(dir).empty()); },
+    },
+    {
+        .name = "--capture followed by another option",
+        .prepare = [](const std::string&) {},
+        .args = {"--capture", "--headless"},
+        .status = 0,
+        .says = "kelvar: --capture needs a file name (see kelvar --help)",
+    },
+    {
+        .name = "--dump-frames into ./-d",
+        .prepare = [](const std::string&) {},
+        .args = {"--dump-frames", "./-d", "--part", "tunnel", "--key-at", "1500"},
+        .status = 1,
+        .check = [](const std::string& dir,
+                    const program_run&) { expect_consistent_dump(dir + "/-d"); },
+    },
 
-    {"two runs dumping into one folder",
-     [](const std::string&) {},
-     {"--dump-frames", "d", "--loop"},
-     0,
-     "kelvar: stopped by SIGTERM",
-     [](const child_process& c, const std::string& dir) {
-       wait_for_lines(dir + "/d/frames.tsv", 20);
-       const program_run second = run_kelvar({"--dump-frames", "d"}, dir);
-       kill(c.pid, SIGTERM);
-       EXPECT_EQ(second.status, 0) << second.err;
-       EXPECT_EQ(second.err, "kelvar: d is being written by another kelvar; not dumping there\n");
-     },
-     [](const std::string& dir, const program_run&) { expect_consistent_dump(dir + "/d"); }},
+    {
+        .name = "two runs dumping into one folder",
+        .prepare = [](const std::string&) {},
+        .args = {"--dump-frames", "d", "--loop"},
+        .status = 0,
+        .says = "kelvar: stopped by SIGTERM",
+        .meanwhile =
+            [](const child_process& c, const std::string& dir) {
+              wait_for_lines(dir + "/d/frames.tsv", 20);
+              const program_run second = run_kelvar({"--dump-frames", "d"}, dir);
+              kill(c.pid, SIGTERM);
+              EXPECT_EQ(second.status, 0) << second.err;
+              EXPECT_EQ(second.err,
+                        "kelvar: d is being written by another kelvar; not dumping there\n");
+            },
+        .check = [](const std::string& dir,
+                    const program_run&) { expect_consistent_dump(dir + "/d"); },
+    },
 
     // Memory running out anywhere, start-up included, ends the program by
     // itself: never an uncaught exception or a crash.
@@ -486,516 +531,521 @@ const fault_case cases[] = {
     low_memory_case("address space 1 MiB above the least", 1L << 20),
     low_memory_case("address space 2 MiB above the least", 2L << 20),
     low_memory_case("address space 3 MiB above the least", 3L << 20),
-    [] {
-      fault_case c{"a 60 MB module with 16 MiB to spare",
-                   [](const std::string& dir) {
-                     copy_pictures(dir);
-                     std::ofstream(dir + "/SCEESIK.XM") << std::string(60 << 20, 'x');
-                   },
-                   {"--headless"},
-                   1,
-                   "kelvar: not enough memory to read the music module SCEESIK.XM; the show runs "
-                   "without music"};
-      c.memory_headroom = 16L << 20;
-      return c;
-    }(),
+    {
+        .name = "a 60 MB module with 16 MiB to spare",
+        .prepare =
+            [](const std::string& dir) {
+              copy_pictures(dir);
+              std::ofstream(dir + "/SCEESIK.XM") << std::string(60 << 20, 'x');
+            },
+        .args = {"--headless"},
+        .status = 1,
+        .says = "kelvar: not enough memory to read the music module SCEESIK.XM; the show runs "
+                "without music",
+        .memory_headroom = 16L << 20,
+    },
 
     // The process's surroundings: its standard descriptors, its limits, its
     // modules, inputs that are not files.
-    {"capture with standard error closed",
-     copy_pictures,
-     short_show({"--capture", "v.mkv", "--capture-size", "native"}),
-     1,
-     "",
-     nullptr,
-     [](const std::string& dir, const program_run&) {
-       EXPECT_EQ(read_file(dir + "/v.mkv").substr(0, 4), mkv_magic);
-       std::set<std::string> names = data_and({"v.mkv"});
-       names.erase("SCEESIK.XM");
-       EXPECT_EQ(names_in(dir), names);
-     },
-     0,
-     0,
-     0,
-     {},
-     "",
-     [] { close(2); }},
-    {"dump with standard input and output closed",
-     [](const std::string&) {},
-     short_show({"--dump-frames", "d"}),
-     1,
-     "",
-     nullptr,
-     [](const std::string& dir, const program_run&) {
-       EXPECT_EQ(lines_of(read_file(dir + "/d/frames.tsv")).at(0), "refresh\tpart\tstep\tfile");
-       EXPECT_EQ(expect_consistent_dump(dir + "/d"), 24u);
-     },
-     0,
-     0,
-     0,
-     {},
-     "",
-     [] {
-       close(0);
-       close(1);
-     }},
-    {"capture with standard output a pipe nobody reads",
-     copy_all_data,
-     short_show({"--capture", "v.mkv", "--capture-size", "native"}),
-     1,
-     "",
-     nullptr,
-     [](const std::string& dir, const program_run& r) {
-       const std::vector<std::string> lines = lines_of(r.err);
-       ASSERT_EQ(lines.size(), 2u) << r.err;
-       EXPECT_EQ(lines[0].rfind("kelvar: wrote v.mkv: 0.34 s of video, ", 0), 0u) << r.err;
-       EXPECT_EQ(lines[1], "kelvar: standard output could not be written; its text was lost");
-       EXPECT_EQ(read_file(dir + "/v.mkv").substr(0, 4), mkv_magic);
-       EXPECT_EQ(names_in(dir), data_and({"v.mkv"}));
-     },
-     0,
-     0,
-     0,
-     {},
-     "",
-     stdout_to_closed_pipe},
-    {"dump with standard output a pipe nobody reads",
-     copy_all_data,
-     short_show({"--dump-frames", "d"}),
-     1,
-     "",
-     nullptr,
-     [](const std::string& dir, const program_run& r) {
-       EXPECT_EQ(r.err, "kelvar: standard output could not be written; its text was lost\n");
-       EXPECT_EQ(expect_consistent_dump(dir + "/d"), 24u);
-     },
-     0,
-     0,
-     0,
-     {},
-     "",
-     stdout_to_closed_pipe},
-    {"capture beyond the file-size limit", copy_all_data, short_show({"--capture", "v.mkv"}), 0, "",
-     nullptr,
-     [](const std::string& dir, const program_run& r) {
-       EXPECT_EQ(r.err, "kelvar: cannot write v.mkv: File too large\n");
-       EXPECT_EQ(names_in(dir), data_and({}));
-     },
-     100000},
-    {"capture whose encoder threads cannot start",
-     copy_all_data,
-     short_show({"--capture", "v.mkv", "--capture-size", "native"}),
-     0,
-     "",
-     nullptr,
-     [](const std::string& dir, const program_run& r) {
-       EXPECT_EQ(r.err,
-                 "kelvar: cannot write v.mkv: cannot start an encoder thread (Resource temporarily "
-                 "unavailable)\n");
-       EXPECT_EQ(names_in(dir), data_and({}));
-     },
-     0,
-     0,
-     0,
-     {},
-     "",
-     no_thread_can_start},
-    {"dump whose encoder threads cannot start",
-     copy_all_data,
-     short_show({"--dump-frames", "d"}),
-     1,
-     "",
-     nullptr,
-     [](const std::string& dir, const program_run& r) {
-       EXPECT_EQ(r.err, "");
-       EXPECT_EQ(expect_consistent_dump(dir + "/d"), 24u);
-     },
-     0,
-     0,
-     0,
-     {},
-     "",
-     no_thread_can_start},
-    {"window whose refresh timer cannot start",
-     copy_all_data,
-     {"--part", "tunnel"},
-     0,
-     "",
-     nullptr,
-     [](const std::string&, const program_run& r) {
-       EXPECT_EQ(r.err,
-                 "kelvar: no sound output found; the show plays without sound\n"
-                 "kelvar: cannot start the refresh timer's thread (Resource temporarily "
-                 "unavailable)\n");
-     },
-     0,
-     0,
-     24,
-     {"SDL_AUDIODRIVER=no-such-driver"},
-     "",
-     no_thread_can_start},
-    {"the window module cut short",
-     [](const std::string& dir) { program_with_half_module(dir, "libkelvar_sdl.so"); },
-     {"--part", "tunnel"},
-     1,
-     "",
-     nullptr,
-     [](const std::string& dir, const program_run& r) {
-       EXPECT_EQ(r.err, "kelvar: no display could be opened (" +
+    {
+        .name = "capture with standard error closed",
+        .prepare = copy_pictures,
+        .args = short_show({"--capture", "v.mkv", "--capture-size", "native"}),
+        .status = 1,
+        .check =
+            [](const std::string& dir, const program_run&) {
+              EXPECT_EQ(read_file(dir + "/v.mkv").substr(0, 4), mkv_magic);
+              std::set<std::string> names = data_and({"v.mkv"});
+              names.erase("SCEESIK.XM");
+              EXPECT_EQ(names_in(dir), names);
+            },
+        .in_child = [] { close(2); },
+    },
+    {
+        .name = "dump with standard input and output closed",
+        .prepare = [](const std::string&) {},
+        .args = short_show({"--dump-frames", "d"}),
+        .status = 1,
+        .check =
+            [](const std::string& dir, const program_run&) {
+              EXPECT_EQ(lines_of(read_file(dir + "/d/frames.tsv")).at(0),
+                        "refresh\tpart\tstep\tfile");
+              EXPECT_EQ(expect_consistent_dump(dir + "/d"), 24u);
+            },
+        .in_child =
+            [] {
+              close(0);
+              close(1);
+            },
+    },
+    {
+        .name = "capture with standard output a pipe nobody reads",
+        .prepare = copy_all_data,
+        .args = short_show({"--capture", "v.mkv", "--capture-size", "native"}),
+        .status = 1,
+        .check =
+            [](const std::string& dir, const program_run& r) {
+              const std::vector<std::string> lines = lines_of(r.err);
+              ASSERT_EQ(lines.size(), 2u) << r.err;
+              EXPECT_EQ(lines[0].rfind("kelvar: wrote v.mkv: 0.34 s of video, ", 0), 0u) << r.err;
+              EXPECT_EQ(lines[1],
+                        "kelvar: standard output could not be written; its text was lost");
+              EXPECT_EQ(read_file(dir + "/v.mkv").substr(0, 4), mkv_magic);
+              EXPECT_EQ(names_in(dir), data_and({"v.mkv"}));
+            },
+        .in_child = stdout_to_closed_pipe,
+    },
+    {
+        .name = "dump with standard output a pipe nobody reads",
+        .prepare = copy_all_data,
+        .args = short_show({"--dump-frames", "d"}),
+        .status = 1,
+        .check =
+            [](const std::string& dir, const program_run& r) {
+              EXPECT_EQ(r.err, "kelvar: standard output could not be written; its text was lost\n");
+              EXPECT_EQ(expect_consistent_dump(dir + "/d"), 24u);
+            },
+        .in_child = stdout_to_closed_pipe,
+    },
+    {
+        .name = "capture beyond the file-size limit",
+        .prepare = copy_all_data,
+        .args = short_show({"--capture", "v.mkv"}),
+        .status = 0,
+        .check =
+            [](const std::string& dir, const program_run& r) {
+              EXPECT_EQ(r.err, "kelvar: cannot write v.mkv: File too large\n");
+              EXPECT_EQ(names_in(dir), data_and({}));
+            },
+        .file_limit = 100000,
+    },
+    {
+        .name = "capture whose encoder threads cannot start",
+        .prepare = copy_all_data,
+        .args = short_show({"--capture", "v.mkv", "--capture-size", "native"}),
+        .status = 0,
+        .check =
+            [](const std::string& dir, const program_run& r) {
+              EXPECT_EQ(r.err,
+                        "kelvar: cannot write v.mkv: cannot start an encoder thread (Resource "
+                        "temporarily "
+                        "unavailable)\n");
+              EXPECT_EQ(names_in(dir), data_and({}));
+            },
+        .in_child = no_thread_can_start,
+    },
+    {
+        .name = "dump whose encoder threads cannot start",
+        .prepare = copy_all_data,
+        .args = short_show({"--dump-frames", "d"}),
+        .status = 1,
+        .check =
+            [](const std::string& dir, const program_run& r) {
+              EXPECT_EQ(r.err, "");
+              EXPECT_EQ(expect_consistent_dump(dir + "/d"), 24u);
+            },
+        .in_child = no_thread_can_start,
+    },
+    {
+        .name = "window whose refresh timer cannot start",
+        .prepare = copy_all_data,
+        .args = {"--part", "tunnel"},
+        .status = 0,
+        .check =
+            [](const std::string&, const program_run& r) {
+              EXPECT_EQ(r.err,
+                        "kelvar: no sound output found; the show plays without sound\n"
+                        "kelvar: cannot start the refresh timer's thread (Resource temporarily "
+                        "unavailable)\n");
+            },
+        .xvfb_depth = 24,
+        .environment = {"SDL_AUDIODRIVER=no-such-driver"},
+        .in_child = no_thread_can_start,
+    },
+    {
+        .name = "the window module cut short",
+        .prepare =
+            [](const std::string& dir) { program_with_half_module(dir, "libkelvar_sdl.so"); },
+        .args = {"--part", "tunnel"},
+        .status = 1,
+        .check =
+            [](const std::string& dir, const program_run& r) {
+              EXPECT_EQ(r.err,
+                        "kelvar: no display could be opened (" +
                             half_module_line(dir, "libkelvar_sdl.so") +
                             "); playing headless (--capture FILE.mp4 makes a video of the show "
                             "instead)\n");
-     },
-     0,
-     0,
-     24,
-     {},
-     "kelvar"},
-    {"the capture module cut short",
-     [](const std::string& dir) { program_with_half_module(dir, "libkelvar_capture.so"); },
-     short_show({"--capture", "v.mkv"}),
-     0,
-     "",
-     nullptr,
-     [](const std::string& dir, const program_run& r) {
-       EXPECT_EQ(r.err,
-                 "kelvar: cannot capture: " + half_module_line(dir, "libkelvar_capture.so") + "\n");
-       EXPECT_FALSE(names_in(dir).count("v.mkv"));
-     },
-     0,
-     0,
-     0,
-     {},
-     "kelvar"},
-    {"picture file that is a FIFO nobody writes to",
-     [](const std::string& dir) {
-       copy_all_data(dir);
-       unlink((dir + "/2.dgf").c_str());
-       mkfifo((dir + "/2.dgf").c_str(), 0644);
-     },
-     {"--headless"},
-     1,
-     "",
-     [](const child_process& c, const std::string&) { must_end_within(c.pid, 60); },
-     [](const std::string&, const program_run& r) {
-       EXPECT_EQ(r.err,
-                 "kelvar: cannot read the picture 2.dgf (not a regular file); it is skipped\n");
-     }},
-    {"SIGTERM while /SC waits for an answer at a terminal",
-     copy_all_data,
-     {"--headless", "/SC"},
-     0,
-     "",
-     [](const child_process& c, const std::string&) {
-       for (int i = 0; i < 3000 && read_file(c.out_path).find("Output (1-") == std::string::npos;
-            ++i)
-         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-       kill(c.pid, SIGTERM);
-       must_end_within(c.pid, 10);
-     },
-     [](const std::string&, const program_run& r) {
-       EXPECT_EQ(r.err, "kelvar: stopped by SIGTERM\n");
-     },
-     0,
-     0,
-     0,
-     {},
-     "",
-     [] {
-       // A terminal on standard input, its other side held open and silent.
-       const int master = posix_openpt(O_RDWR | O_NOCTTY);
-       if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) _exit(96);
-       const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
-       if (terminal < 0) _exit(96);
-       dup2(terminal, 0);
-       close(terminal);
-     }},
-    {"--loop without a module",
-     copy_pictures,
-     {"--dump-frames", "d", "--loop", "--part", "tunnel", "--key-at", "1500"},
-     0,
-     "",
-     // The second round has started when its first frames are listed.
-     [](const child_process& c, const std::string& dir) {
-       wait_for_lines(dir + "/d/frames.tsv", 60);
-       kill(c.pid, SIGTERM);
-     },
-     [](const std::string& dir, const program_run& r) {
-       const std::vector<std::string> lines = lines_of(r.err);
-       ASSERT_EQ(lines.size(), 2u) << r.err;
-       EXPECT_EQ(lines[0],
-                 "kelvar: cannot read the music module SCEESIK.XM; the show runs without music");
-       EXPECT_EQ(lines[1].rfind("kelvar: stopped by SIGTERM; the dump stopped after ", 0), 0u);
-       EXPECT_GT(expect_consistent_dump(dir + "/d"), 24u);
-     }},
+            },
+        .xvfb_depth = 24,
+        .program = "kelvar",
+    },
+    {
+        .name = "the capture module cut short",
+        .prepare =
+            [](const std::string& dir) { program_with_half_module(dir, "libkelvar_capture.so"); },
+        .args = short_show({"--capture", "v.mkv"}),
+        .status = 0,
+        .check =
+            [](const std::string& dir, const program_run& r) {
+              EXPECT_EQ(r.err, "kelvar: cannot capture: " +
+                                   half_module_line(dir, "libkelvar_capture.so") + "\n");
+              EXPECT_FALSE(names_in(dir).count("v.mkv"));
+            },
+        .program = "kelvar",
+    },
+    {
+        .name = "picture file that is a FIFO nobody writes to",
+        .prepare =
+            [](const std::string& dir) {
+              copy_all_data(dir);
+              unlink((dir + "/2.dgf").c_str());
+              mkfifo((dir + "/2.dgf").c_str(), 0644);
+            },
+        .args = {"--headless"},
+        .status = 1,
+        .meanwhile = [](const child_process& c, const std::string&) { must_end_within(c.pid, 60); },
+        .check =
+            [](const std::string&, const program_run& r) {
+              EXPECT_EQ(
+                  r.err,
+                  "kelvar: cannot read the picture 2.dgf (not a regular file); it is skipped\n");
+            },
+    },
+    {
+        .name = "SIGTERM while /SC waits for an answer at a terminal",
+        .prepare = copy_all_data,
+        .args = {"--headless", "/SC"},
+        .status = 0,
+        .meanwhile =
+            [](const child_process& c, const std::string&) {
+              for (int i = 0;
+                   i < 3000 && read_file(c.out_path).find("Output (1-") == std::string::npos; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              kill(c.pid, SIGTERM);
+              must_end_within(c.pid, 10);
+            },
+        .check = [](const std::string&,
+                    const program_run& r) { EXPECT_EQ(r.err, "kelvar: stopped by SIGTERM\n"); },
+        .in_child =
+            [] {
+              // A terminal on standard input, its other side held open and silent.
+              const int master = posix_openpt(O_RDWR | O_NOCTTY);
+              if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) _exit(96);
+              const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+              if (terminal < 0) _exit(96);
+              dup2(terminal, 0);
+              close(terminal);
+            },
+    },
+    {
+        .name = "--loop without a module",
+        .prepare = copy_pictures,
+        .args = {"--dump-frames", "d", "--loop", "--part", "tunnel", "--key-at", "1500"},
+        .status = 0,
+        .meanwhile =  // The second round has started when its first frames are listed.
+        [](const child_process& c, const std::string& dir) {
+          wait_for_lines(dir + "/d/frames.tsv", 60);
+          kill(c.pid, SIGTERM);
+        },
+        .check =
+            [](const std::string& dir, const program_run& r) {
+              const std::vector<std::string> lines = lines_of(r.err);
+              ASSERT_EQ(lines.size(), 2u) << r.err;
+              EXPECT_EQ(
+                  lines[0],
+                  "kelvar: cannot read the music module SCEESIK.XM; the show runs without music");
+              EXPECT_EQ(lines[1].rfind("kelvar: stopped by SIGTERM; the dump stopped after ", 0),
+                        0u);
+              EXPECT_GT(expect_consistent_dump(dir + "/d"), 24u);
+            },
+    },
 
     // The display: the X server going away, and one of 16 bits a pixel.
-    {"X server killed mid-show",
-     copy_all_data,
-     {"--loop"},
-     0,
-     "kelvar: the display was lost (the X server connection closed); the show stopped",
-     [](const child_process&, const std::string&) {
-       EXPECT_TRUE(xvfb_wait_for_window(running_xvfb));
-       xvfb_stop(&running_xvfb);
-     },
-     [](const std::string&, const program_run& r) {
-       EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
-     },
-     0,
-     0,
-     24},
-    {"16-bit display",
-     copy_all_data,
-     {"--part", "tunnel", "--loop"},
-     0,
-     "kelvar: stopped by SIGTERM",
-     [](const child_process& c, const std::string&) {
-       EXPECT_TRUE(xvfb_wait_for_picture(running_xvfb)) << "the window stayed black";
-       kill(c.pid, SIGTERM);
-     },
-     nullptr,
-     0,
-     0,
-     16},
+    {
+        .name = "X server killed mid-show",
+        .prepare = copy_all_data,
+        .args = {"--loop"},
+        .status = 0,
+        .says = "kelvar: the display was lost (the X server connection closed); the show stopped",
+        .meanwhile =
+            [](const child_process&, const std::string&) {
+              EXPECT_TRUE(xvfb_wait_for_window(running_xvfb));
+              xvfb_stop(&running_xvfb);
+            },
+        .check = [](const std::string&,
+                    const program_run& r) { EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err; },
+        .xvfb_depth = 24,
+    },
+    {
+        .name = "16-bit display",
+        .prepare = copy_all_data,
+        .args = {"--part", "tunnel", "--loop"},
+        .status = 0,
+        .says = "kelvar: stopped by SIGTERM",
+        .meanwhile =
+            [](const child_process& c, const std::string&) {
+              EXPECT_TRUE(xvfb_wait_for_picture(running_xvfb)) << "the window stayed black";
+              kill(c.pid, SIGTERM);
+            },
+        .xvfb_depth = 16,
+    },
 
     // The sound output: none found and nobody to ask, or one that only
     // writes a file (SDL's disk driver), so the mixer thread runs all show.
-    {"window with no sound output and no terminal",
-     copy_all_data,
-     {"--part", "tunnel"},
-     1,
-     "kelvar: no sound output found; the show plays without sound",
-     nullptr,
-     nullptr,
-     0,
-     0,
-     24,
-     {"SDL_AUDIODRIVER=no-such-driver"}},
-    {"/SC in a window without a terminal",
-     copy_all_data,
-     {"/SC"},
-     0,
-     "",
-     nullptr,
-     [](const std::string&, const program_run& r) {
-       EXPECT_NE(r.out.find("Error config soundcard...\r\n"), std::string::npos) << r.out;
-       EXPECT_EQ(r.err, "");
-     },
-     0,
-     0,
-     24},
+    {
+        .name = "window with no sound output and no terminal",
+        .prepare = copy_all_data,
+        .args = {"--part", "tunnel"},
+        .status = 1,
+        .says = "kelvar: no sound output found; the show plays without sound",
+        .xvfb_depth = 24,
+        .environment = {"SDL_AUDIODRIVER=no-such-driver"},
+    },
+    {
+        .name = "/SC in a window without a terminal",
+        .prepare = copy_all_data,
+        .args = {"/SC"},
+        .status = 0,
+        .check =
+            [](const std::string&, const program_run& r) {
+              EXPECT_NE(r.out.find("Error config soundcard...\r\n"), std::string::npos) << r.out;
+              EXPECT_EQ(r.err, "");
+            },
+        .xvfb_depth = 24,
+    },
     // The program copied without the module it draws the window and plays
     // the sound with: it says why there is no window and plays on
     // headless, on the virtual clock.
-    {"the window module missing",
-     [](const std::string& dir) {
-       copy_all_data(dir);
-       std::filesystem::copy_file(KELVAR_PROGRAM, dir + "/kelvar");
-     },
-     {"--part", "tunnel"},
-     1,
-     "",
-     nullptr,
-     [](const std::string& dir, const program_run& r) {
-       EXPECT_EQ(r.err, "kelvar: no display could be opened (" + dir +
-                            "/libkelvar_sdl.so: cannot open shared object file: No such file or "
-                            "directory); playing headless (--capture FILE.mp4 makes a video of "
-                            "the show instead)\n");
-       EXPECT_NE(r.out.find("Thanks for watching!"), std::string::npos) << r.out;
-     },
-     0,
-     0,
-     24,
-     {},
-     "kelvar"},
-    {"whole show in a window, its sound written to a file",
-     copy_all_data,
-     {},
-     1,
-     "",
-     nullptr,
-     [](const std::string& dir, const program_run& r) {
-       EXPECT_NE(r.out.find("Thanks for watching!"), std::string::npos) << r.out;
-       // At least 25 of the show's 29.6 seconds of 16-bit stereo, not all silence.
-       const std::string sound = read_file(dir + "/sound.raw");
-       EXPECT_GT(sound.size(), 25u * 48000 * 4);
-       EXPECT_NE(sound.find_first_not_of('\0'), std::string::npos);
-     },
-     0,
-     0,
-     24,
-     {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=@/sound.raw"}},
+    {.name = "the window module missing",
+     .prepare =
+         [](const std::string& dir) {
+           copy_all_data(dir);
+           std::filesystem::copy_file(KELVAR_PROGRAM, dir + "/kelvar");
+         },
+     .args = {"--part", "tunnel"},
+     .status = 1,
+     .check =
+         [](const std::string& dir, const program_run& r) {
+           EXPECT_EQ(r.err,
+                     "kelvar: no display could be opened (" + dir +
+                         "/libkelvar_sdl.so: cannot open shared object file: No such file or "
+                         "directory); playing headless (--capture FILE.mp4 makes a video of "
+                         "the show instead)\n");
+           EXPECT_NE(r.out.find("Thanks for watching!"), std::string::npos) << r.out;
+         },
+     .xvfb_depth = 24,
+     .program = "kelvar"},
+    {
+        .name = "whole show in a window, its sound written to a file",
+        .prepare = copy_all_data,
+        .args = {},
+        .status = 1,
+        .check =
+            [](const std::string& dir, const program_run& r) {
+              EXPECT_NE(r.out.find("Thanks for watching!"), std::string::npos) << r.out;
+              // At least 25 of the show's 29.6 seconds of 16-bit stereo, not all silence.
+              const std::string sound = read_file(dir + "/sound.raw");
+              EXPECT_GT(sound.size(), 25u * 48000 * 4);
+              EXPECT_NE(sound.find_first_not_of('\0'), std::string::npos);
+            },
+        .xvfb_depth = 24,
+        .environment = {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=@/sound.raw"},
+    },
 
     // The dump's and the capture's own files: created new, never through
     // anything planted at their names; nothing stale of theirs left.
-    {"dump with a link planted at a frame's temporary name while it runs",
-     [](const std::string& dir) { std::ofstream(dir + "/keep.txt") << "the person's"; },
-     {"--dump-frames", "d"},
-     0,
-     "",
-     [](const child_process&, const std::string& dir) {
-       wait_for_lines(dir + "/d/frames.tsv", 20);
-       symlink("../keep.txt", (dir + "/d/.02000.png.part").c_str());
-     },
-     [](const std::string& dir, const program_run& r) {
-       EXPECT_EQ(r.err, no_music_line + "kelvar: cannot write d/02000.png: File exists\n");
-       EXPECT_EQ(read_file(dir + "/keep.txt"), "the person's");
-       EXPECT_TRUE(std::filesystem::is_symlink(dir + "/d/.02000.png.part"));
-       EXPECT_FALSE(std::filesystem::exists(dir + "/d/02000.png"));
-     }},
-    {"dump into a folder holding a killed dump's temporaries and wider frames",
-     [](const std::string& dir) {
-       std::ofstream(dir + "/keep.txt") << "the person's";
-       mkdir((dir + "/d").c_str(), 0755);
-       for (const char* f : {".00001.png.part", "123456.png", "0000001477.png", "1234.png"})
-         std::ofstream(dir + "/d/" + f) << "earlier";
-       symlink("../keep.txt", (dir + "/d/.01477.png.part").c_str());
-     },
-     {"--dump-frames", "d", "--part", "tunnel", "--key-at", "1500"},
-     1,
-     "",
-     nullptr,
-     [](const std::string& dir, const program_run& r) {
-       EXPECT_EQ(r.err, no_music_line);
-       EXPECT_EQ(expect_consistent_dump(dir + "/d"), 24u);
-       EXPECT_EQ(read_file(dir + "/keep.txt"), "the person's");
-       const std::set<std::string> names = names_in(dir + "/d");
-       EXPECT_TRUE(names.count("1234.png"));
-       for (const char* gone :
-            {".00001.png.part", ".01477.png.part", "123456.png", "0000001477.png"})
-         EXPECT_FALSE(names.count(gone)) << gone;
-     }},
-    {"looping dump names its frames with room to count for years",
-     [](const std::string&) {},
-     {"--dump-frames", "d", "--loop"},
-     0,
-     "",
-     [](const child_process& c, const std::string& dir) { stop_with(c.pid, dir, SIGTERM); },
-     [](const std::string& dir, const program_run& r) {
-       EXPECT_NE(r.err.find("kelvar: stopped by SIGTERM; the dump stopped after "),
-                 std::string::npos)
-           << r.err;
-       EXPECT_GT(expect_consistent_dump(dir + "/d"), 0u);
-       EXPECT_TRUE(names_in(dir + "/d").count("0000000001.png"));
-     }},
-    {"capture to a name of 250 bytes",
-     [](const std::string&) {},
-     {"--capture", std::string(246, 'v') + ".mkv", "--capture-size", "native", "--part", "tunnel",
-      "--key-at", "1500"},
-     1,
-     "",
-     nullptr,
-     [](const std::string& dir, const program_run& r) {
-       EXPECT_EQ(lines_of(r.err).size(), 2u) << r.err;  // the music's line, and the closing one
-       EXPECT_EQ(names_in(dir), (std::set<std::string>{std::string(246, 'v') + ".mkv"}));
-     }},
-    {"capture killed with SIGKILL",
-     [](const std::string&) {},
-     {"--capture", "v.mkv", "--capture-size", "native"},
-     -1,
-     "",
-     [](const child_process& c, const std::string& dir) {
-       wait_for_file_in(c.pid, dir);
-       std::this_thread::sleep_for(std::chrono::milliseconds(300));
-       kill(c.pid, SIGKILL);
-     },
-     [](const std::string& dir, const program_run&) { EXPECT_TRUE(names_in(dir).empty()); }},
-    {"two captures to one file",
-     [](const std::string&) {},
-     {"--capture", "v.mkv"},
-     0,
-     "kelvar: capture stopped by SIGTERM; v.mkv not written",
-     [](const child_process& c, const std::string& dir) {
-       wait_for_file_in(c.pid, dir);
-       const program_run second = run_kelvar({"--capture", "v.mkv", "--capture-size", "native",
-                                              "--part", "tunnel", "--key-at", "1500"},
-                                             dir);
-       kill(c.pid, SIGTERM);
-       EXPECT_EQ(second.status, 0) << second.err;
-       EXPECT_EQ(second.err,
-                 "kelvar: v.mkv is being written by another kelvar; not capturing "
-                 "there\n");
-     },
-     [](const std::string& dir, const program_run&) { EXPECT_TRUE(names_in(dir).empty()); }},
+    {
+        .name = "dump with a link planted at a frame's temporary name while it runs",
+        .prepare =
+            [](const std::string& dir) { std::ofstream(dir + "/keep.txt") << "the person's"; },
+        .args = {"--dump-frames", "d"},
+        .status = 0,
+        .meanwhile =
+            [](const child_process&, const std::string& dir) {
+              wait_for_lines(dir + "/d/frames.tsv", 20);
+              symlink("../keep.txt", (dir + "/d/.02000.png.part").c_str());
+            },
+        .check =
+            [](const std::string& dir, const program_run& r) {
+              EXPECT_EQ(r.err, no_music_line + "kelvar: cannot write d/02000.png: File exists\n");
+              EXPECT_EQ(read_file(dir + "/keep.txt"), "the person's");
+              EXPECT_TRUE(std::filesystem::is_symlink(dir + "/d/.02000.png.part"));
+              EXPECT_FALSE(std::filesystem::exists(dir + "/d/02000.png"));
+            },
+    },
+    {
+        .name = "dump into a folder holding a killed dump's temporaries and wider frames",
+        .prepare =
+            [](const std::string& dir) {
+              std::ofstream(dir + "/keep.txt") << "the person's";
+              mkdir((dir + "/d").c_str(), 0755);
+              for (const char* f : {".00001.png.part", "123456.png", "0000001477.png", "1234.png"})
+                std::ofstream(dir + "/d/" + f) << "earlier";
+              symlink("../keep.txt", (dir + "/d/.01477.png.part").c_str());
+            },
+        .args = {"--dump-frames", "d", "--part", "tunnel", "--key-at", "1500"},
+        .status = 1,
+        .check =
+            [](const std::string& dir, const program_run& r) {
+              EXPECT_EQ(r.err, no_music_line);
+              EXPECT_EQ(expect_consistent_dump(dir + "/d"), 24u);
+              EXPECT_EQ(read_file(dir + "/keep.txt"), "the person's");
+              const std::set<std::string> names = names_in(dir + "/d");
+              EXPECT_TRUE(names.count("1234.png"));
+              for (const char* gone :
+                   {".00001.png.part", ".01477.png.part", "123456.png", "0000001477.png"})
+                EXPECT_FALSE(names.count(gone)) << gone;
+            },
+    },
+    {
+        .name = "looping dump names its frames with room to count for years",
+        .prepare = [](const std::string&) {},
+        .args = {"--dump-frames", "d", "--loop"},
+        .status = 0,
+        .meanwhile = [](const child_process& c,
+                        const std::string& dir) { stop_with(c.pid, dir, SIGTERM); },
+        .check =
+            [](const std::string& dir, const program_run& r) {
+              EXPECT_NE(r.err.find("kelvar: stopped by SIGTERM; the dump stopped after "),
+                        std::string::npos)
+                  << r.err;
+              EXPECT_GT(expect_consistent_dump(dir + "/d"), 0u);
+              EXPECT_TRUE(names_in(dir + "/d").count("0000000001.png"));
+            },
+    },
+    {
+        .name = "capture to a name of 250 bytes",
+        .prepare = [](const std::string&) {},
+        .args = {"--capture", std::string(246, 'v') + ".mkv", "--capture-size", "native", "--part",
+                 "tunnel", "--key-at", "1500"},
+        .status = 1,
+        .check =
+            [](const std::string& dir, const program_run& r) {
+              EXPECT_EQ(lines_of(r.err).size(), 2u)
+                  << r.err;  // the music's line, and the closing one
+              EXPECT_EQ(names_in(dir), (std::set<std::string>{std::string(246, 'v') + ".mkv"}));
+            },
+    },
+    {
+        .name = "capture killed with SIGKILL",
+        .prepare = [](const std::string&) {},
+        .args = {"--capture", "v.mkv", "--capture-size", "native"},
+        .status = -1,
+        .meanwhile =
+            [](const child_process& c, const std::string& dir) {
+              wait_for_file_in(c.pid, dir);
+              std::this_thread::sleep_for(std::chrono::milliseconds(300));
+              kill(c.pid, SIGKILL);
+            },
+        .check = [](const std::string& dir,
+                    const program_run&) { EXPECT_TRUE(names_in(dir).empty()); },
+    },
+    {
+        .name = "two captures to one file",
+        .prepare = [](const std::string&) {},
+        .args = {"--capture", "v.mkv"},
+        .status = 0,
+        .says = "kelvar: capture stopped by SIGTERM; v.mkv not written",
+        .meanwhile =
+            [](const child_process& c, const std::string& dir) {
+              wait_for_file_in(c.pid, dir);
+              const program_run second =
+                  run_kelvar({"--capture", "v.mkv", "--capture-size", "native", "--part", "tunnel",
+                              "--key-at", "1500"},
+                             dir);
+              kill(c.pid, SIGTERM);
+              EXPECT_EQ(second.status, 0) << second.err;
+              EXPECT_EQ(second.err,
+                        "kelvar: v.mkv is being written by another kelvar; not capturing "
+                        "there\n");
+            },
+        .check = [](const std::string& dir,
+                    const program_run&) { EXPECT_TRUE(names_in(dir).empty()); },
+    },
 
     // The window's keys and its life among other clients, the lines a
     // person sees when there is none, and the window's options.
-    {"Escape in a window without --loop",
-     copy_all_data,
-     {"--part", "tunnel"},
-     0,
-     "",
-     [](const child_process&, const std::string&) {
-       EXPECT_TRUE(xvfb_wait_for_picture(running_xvfb));
-       EXPECT_TRUE(xvfb_send_key(running_xvfb, XK_Escape));
-     },
-     [](const std::string&, const program_run& r) {
-       EXPECT_EQ(r.err, "kelvar: stopped by Escape\n");
-       EXPECT_EQ(r.out.find("Thanks for watching!"), std::string::npos) << r.out;
-     },
-     0,
-     0,
-     24},
-    {"the window destroyed by another client",
-     copy_all_data,
-     {"--loop"},
-     0,
-     "",
-     [](const child_process&, const std::string&) {
-       EXPECT_TRUE(xvfb_wait_for_picture(running_xvfb));
-       EXPECT_TRUE(xvfb_destroy_window(running_xvfb));
-     },
-     [](const std::string&, const program_run& r) {
-       // BadWindow or BadDrawable, whichever request reaches the server first.
-       const std::string says = "kelvar: the window was lost (the X server refused a request: Bad";
-       EXPECT_EQ(r.err.rfind(says, 0), 0u) << r.err;
-       EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
-       EXPECT_EQ(r.err.substr(r.err.size() - 19), "; the show stopped\n") << r.err;
-     },
-     0,
-     0,
-     24},
-    {"no display and no XDG_RUNTIME_DIR",
-     copy_all_data,
-     {"--part", "tunnel"},
-     1,
-     "",
-     nullptr,
-     [](const std::string&, const program_run& r) {
-       EXPECT_EQ(r.err,
-                 "kelvar: no display could be opened (X11: DISPLAY is not set; Wayland: "
-                 "XDG_RUNTIME_DIR is not set); playing headless (--capture FILE.mp4 makes a "
-                 "video of the show instead)\n");
-     },
-     0,
-     0,
-     0,
-     {"XDG_RUNTIME_DIR"}},  // a name alone: putenv takes it out
-    {"--window with a size below the least",
-     [](const std::string&) {},
-     {"--window", "200x150"},
-     0,
-     "",
-     nullptr,
-     [](const std::string&, const program_run& r) {
-       EXPECT_EQ(r.err,
-                 "kelvar: --window needs WIDTHxHEIGHT from 320x240 to 16384x16384 (see kelvar "
-                 "--help)\n");
-       EXPECT_EQ(r.out, "");
-     }},
+    {
+        .name = "Escape in a window without --loop",
+        .prepare = copy_all_data,
+        .args = {"--part", "tunnel"},
+        .status = 0,
+        .meanwhile =
+            [](const child_process&, const std::string&) {
+              EXPECT_TRUE(xvfb_wait_for_picture(running_xvfb));
+              EXPECT_TRUE(xvfb_send_key(running_xvfb, XK_Escape));
+            },
+        .check =
+            [](const std::string&, const program_run& r) {
+              EXPECT_EQ(r.err, "kelvar: stopped by Escape\n");
+              EXPECT_EQ(r.out.find("Thanks for watching!"), std::string::npos) << r.out;
+            },
+        .xvfb_depth = 24,
+    },
+    {
+        .name = "the window destroyed by another client",
+        .prepare = copy_all_data,
+        .args = {"--loop"},
+        .status = 0,
+        .meanwhile =
+            [](const child_process&, const std::string&) {
+              EXPECT_TRUE(xvfb_wait_for_picture(running_xvfb));
+              EXPECT_TRUE(xvfb_destroy_window(running_xvfb));
+            },
+        .check =
+            [](const std::string&, const program_run& r) {
+              // BadWindow or BadDrawable, whichever request reaches the server first.
+              const std::string says =
+                  "kelvar: the window was lost (the X server refused a request: Bad";
+              EXPECT_EQ(r.err.rfind(says, 0), 0u) << r.err;
+              EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
+              EXPECT_EQ(r.err.substr(r.err.size() - 19), "; the show stopped\n") << r.err;
+            },
+        .xvfb_depth = 24,
+    },
+    {
+        .name = "no display and no XDG_RUNTIME_DIR",
+        .prepare = copy_all_data,
+        .args = {"--part", "tunnel"},
+        .status = 1,
+        .check =
+            [](const std::string&, const program_run& r) {
+              EXPECT_EQ(r.err,
+                        "kelvar: no display could be opened (X11: DISPLAY is not set; Wayland: "
+                        "XDG_RUNTIME_DIR is not set); playing headless (--capture FILE.mp4 makes a "
+                        "video of the show instead)\n");
+            },
+        .environment = {"XDG_RUNTIME_DIR"},
+    },  // a name alone: putenv takes it out
+    {
+        .name = "--window with a size below the least",
+        .prepare = [](const std::string&) {},
+        .args = {"--window", "200x150"},
+        .status = 0,
+        .check =
+            [](const std::string&, const program_run& r) {
+              EXPECT_EQ(
+                  r.err,
+                  "kelvar: --window needs WIDTHxHEIGHT from 320x240 to 16384x16384 (see kelvar "
+                  "--help)\n");
+              EXPECT_EQ(r.out, "");
+            },
+    },
     // Standard output a line at a time: the banner is in the log (a file
     // here; a pipe is buffered the same) while the show still runs.
-    {"the banner reaches a log at once",
-     [](const std::string&) {},
-     {"--headless", "--loop"},
-     0,
-     "kelvar: stopped by SIGTERM",
-     [](const child_process& c, const std::string&) {
-       wait_for_lines(c.out_path, 2);
-       EXPECT_NE(read_file(c.out_path).find("Kelvar Demo OS"), std::string::npos);
-       kill(c.pid, SIGTERM);
-     }},
+    {
+        .name = "the banner reaches a log at once",
+        .prepare = [](const std::string&) {},
+        .args = {"--headless", "--loop"},
+        .status = 0,
+        .says = "kelvar: stopped by SIGTERM",
+        .meanwhile =
+            [](const child_process& c, const std::string&) {
+              wait_for_lines(c.out_path, 2);
+              EXPECT_NE(read_file(c.out_path).find("Kelvar Demo OS"), std::string::npos);
+              kill(c.pid, SIGTERM);
+            },
+    },
     // 80% of the tests' 800x600 screen holds 320x240 twice; full screen
     // covers it, with no window manager to ask.
     window_place_case("a window at its chosen size", {}, {0, 0, 640, 480}),
@@ -1006,47 +1056,42 @@ const fault_case cases[] = {
     // tori kept by design, and the window with the renderer SDL picks by
     // itself (Mesa's OpenGL under Xvfb, unloaded before the leak check),
     // not only its software one.
-    {"the torus part without the suite's leak suppressions",
-     copy_all_data,
-     {"--headless", "--part", "torus", "--key-at", "900"},
-     1,
-     "",
-     nullptr,
-     [](const std::string&, const program_run& r) { EXPECT_EQ(r.err, ""); },
-     0,
-     0,
-     0,
-     {"LSAN_OPTIONS"}},
-    {"a window with the default renderer, without the suite's leak suppressions",
-     copy_all_data,
-     {"--part", "tunnel"},
-     1,
-     "",
-     nullptr,
-     [](const std::string&, const program_run& r) { EXPECT_EQ(r.err, ""); },
-     0,
-     0,
-     24,
-     {"SDL_RENDER_DRIVER", "LSAN_OPTIONS"}},
+    {
+        .name = "the torus part without the suite's leak suppressions",
+        .prepare = copy_all_data,
+        .args = {"--headless", "--part", "torus", "--key-at", "900"},
+        .status = 1,
+        .check = [](const std::string&, const program_run& r) { EXPECT_EQ(r.err, ""); },
+        .environment = {"LSAN_OPTIONS"},
+    },
+    {
+        .name = "a window with the default renderer, without the suite's leak suppressions",
+        .prepare = copy_all_data,
+        .args = {"--part", "tunnel"},
+        .status = 1,
+        .check = [](const std::string&, const program_run& r) { EXPECT_EQ(r.err, ""); },
+        .xvfb_depth = 24,
+        .environment = {"SDL_RENDER_DRIVER", "LSAN_OPTIONS"},
+    },
     // Ctrl-C in the tunnel stops the music at full level: the window plays
     // it out down a ramp of a few milliseconds, not with a click.
-    {"Ctrl-C in the tunnel in a window, its sound written to a file",
-     copy_all_data,
-     {"--part", "tunnel"},
-     0,
-     "stopped by SIGINT",
-     [](const child_process& c, const std::string& dir) {
-       wait_for_handler(c.pid, SIGINT);
-       wait_for_bytes(dir + "/sound.raw", 2 * 48000 * 4);
-       kill(c.pid, SIGINT);
-     },
-     [](const std::string& dir, const program_run&) {
-       expect_sound_fades_into_silence(dir + "/sound.raw");
-     },
-     0,
-     0,
-     24,
-     {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=@/sound.raw"}},
+    {
+        .name = "Ctrl-C in the tunnel in a window, its sound written to a file",
+        .prepare = copy_all_data,
+        .args = {"--part", "tunnel"},
+        .status = 0,
+        .says = "stopped by SIGINT",
+        .meanwhile =
+            [](const child_process& c, const std::string& dir) {
+              wait_for_handler(c.pid, SIGINT);
+              wait_for_bytes(dir + "/sound.raw", 2 * 48000 * 4);
+              kill(c.pid, SIGINT);
+            },
+        .check = [](const std::string& dir,
+                    const program_run&) { expect_sound_fades_into_silence(dir + "/sound.raw"); },
+        .xvfb_depth = 24,
+        .environment = {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=@/sound.raw"},
+    },
 };
 
 // gtest names a case by its name, not its bytes.

@@ -15,10 +15,11 @@
 void fresh_machine() {
   pc_clock_start(true);
   host_plug({});
-  pc_set_virtual_tick_hook(nullptr);
   vga_reset();
   key_reset();
   kit_fault_set(kit_fault::none);
+  // A timer a test left set fires into no show of the next.
+  MIDASremoveTimerCallbacks();
   frameCount = 0;
 }
 

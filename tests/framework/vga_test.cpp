@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "framework/keyboard.h"
 #include "framework/pcclock.h"
 #include "framework/scanout.h"
 #include "framework/vga.h"
@@ -79,15 +78,6 @@ TEST_F(Vga, TextModeShowsBlackAndEveryModeSetClearsTheFrameBuffer) {
   for (int i = 0; i < vga_bytes; ++i) ASSERT_EQ(vga_memory()[i], 0);
 }
 
-TEST_F(Vga, KeyPollLeavesTheKeyForTheNextReader) {
-  EXPECT_EQ(kbhit(), 0);
-  key_press('x');
-  EXPECT_NE(kbhit(), 0);
-  EXPECT_NE(kbhit(), 0);
-  EXPECT_EQ(getch(), 'x');
-  EXPECT_EQ(kbhit(), 0);
-}
-
 // The picture part's wait: until the retrace bit is set, then until clear.
 void wait_retrace() {
   while (!(inp(vga_port_input_status) & vga_status_retrace)) {
@@ -120,6 +110,6 @@ TEST_F(Vga, RetraceWaitReturnsAtTheEndOfTheCurrentOrNextRetrace) {
   EXPECT_EQ(pc_now() - t, F);
 }
 
-TEST_F(Vga, TheRefreshRateIsThatOfTheVgaDotClock) { EXPECT_EQ(pc_refresh_millihertz, 70086u); }
+static_assert(pc_refresh_millihertz == 70086, "the refresh rate is that of the VGA dot clock");
 
 }  // namespace

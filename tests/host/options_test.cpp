@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,165 +8,173 @@
 
 namespace {
 
-struct parsed {
-  bool refused = false;
-  // Everything the command line sets, as one string: two command lines
-  // that mean the same give the same string.
-  std::string meaning;
-  std::vector<std::string> show_args;  // after the program's name
-};
-
-parsed parse(const std::vector<std::string>& args) {
+// What a command line sets, as the fields that differ from a bare one, in
+// a fixed order; or "error: " and the reason it is refused.
+std::string outcome(const std::vector<std::string>& args) {
   std::vector<std::string> storage = {"kelvar"};
   storage.insert(storage.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : storage) argv.push_back(a.data());
   const host_options o = parse_options(static_cast<int>(argv.size()), argv.data());
-  parsed p;
-  p.refused = !o.error.empty();
-  for (size_t i = 1; i < o.show_args.size() && o.show_args[i]; ++i)
-    p.show_args.push_back(o.show_args[i]);
+  if (!o.error.empty()) return "error: " + o.error;
+  const host_options bare;
   std::ostringstream s;
-  s << "error " << o.error << " help " << o.help << " headless " << o.headless << " unpaced "
-    << o.unpaced << " loop " << o.loop << " part " << static_cast<int>(o.first_part) << " renderer "
-    << static_cast<int>(o.renderer) << " key_at " << o.key_at << " dump " << o.dump_dir
-    << " capture " << o.capture.path << " " << o.capture.width << "x" << o.capture.height
-    << " native " << o.capture.native << " fps " << o.capture.fps << " version " << o.version
-    << " fullscreen " << o.window.fullscreen << " window " << o.window.width << "x"
-    << o.window.height << " screenshots " << o.screenshot_dir << " show";
-  for (const std::string& a : p.show_args) s << " " << a;
-  p.meaning = s.str();
-  return p;
+  if (o.help) s << " help";
+  if (o.headless) s << " headless";
+  if (o.unpaced) s << " unpaced";
+  if (o.loop) s << " loop";
+  if (o.first_part == show_part::torus) s << " part=torus";
+  if (o.first_part == show_part::tunnel) s << " part=tunnel";
+  if (o.renderer == renderer_choice::gpu) s << " renderer=gpu";
+  if (o.renderer == renderer_choice::cpu) s << " renderer=cpu";
+  if (o.key_at) s << " key_at=" << o.key_at;
+  if (!o.dump_dir.empty()) s << " dump_dir=" << o.dump_dir;
+  if (!o.capture.path.empty()) s << " capture=" << o.capture.path;
+  if (o.capture.width != bare.capture.width || o.capture.height != bare.capture.height)
+    s << " capture_size=" << o.capture.width << "x" << o.capture.height;
+  if (o.capture.native) s << " capture_native";
+  if (o.capture.fps) s << " capture_fps=" << o.capture.fps;
+  if (o.version) s << " version";
+  if (o.window.fullscreen) s << " fullscreen";
+  if (o.window.width != bare.window.width || o.window.height != bare.window.height)
+    s << " window=" << o.window.width << "x" << o.window.height;
+  if (!o.screenshot_dir.empty()) s << " screenshot_dir=" << o.screenshot_dir;
+  // The show's arguments: argv's own, after the program's name, ended by
+  // a null pointer.
+  EXPECT_EQ(o.show_args.front(), argv[0]);
+  EXPECT_EQ(o.show_args.back(), nullptr);
+  for (size_t i = 1; i + 1 < o.show_args.size(); ++i) s << " show:" << o.show_args[i];
+  return s.str().empty() ? "" : s.str().substr(1);
 }
 
-// The host takes the argument as one of its own: it neither refuses it nor
-// passes it on to the show.
-bool host_takes(const std::vector<std::string>& args) {
-  const parsed p = parse(args);
-  return !p.refused &&
-         std::find(p.show_args.begin(), p.show_args.end(), args.back()) == p.show_args.end();
-}
+TEST(Options, CommandLinesAndWhatTheySet) {
+  const struct {
+    std::vector<std::string> args;
+    const char* sets;
+  } cases[] = {
+      {{}, ""},
+      {{"--help"}, "help"},
+      {{"-h"}, "help"},
+      {{"--version"}, "version"},
+      {{"--fullscreen"}, "fullscreen"},
+      {{"--window", "800x600"}, "window=800x600"},
+      {{"--screenshot-dir", "shots"}, "screenshot_dir=shots"},
+      {{"--screenshot-dir=./-shots"}, "screenshot_dir=./-shots"},
+      {{"--screenshot-dir", "--fullscreen"}, "error: --screenshot-dir needs a directory"},
+      {{"--screenshot-dir="}, "error: --screenshot-dir needs a directory"},
+      {{"--headless"}, "headless"},
+      {{"--unpaced", "--loop"}, "unpaced loop"},
+      {{"--part", "torus"}, "part=torus"},
+      {{"--part=tunnel"}, "part=tunnel"},
+      {{"--part", "tunnel", "--part=pictures"}, ""},  // the last one counts
+      {{"--renderer", "cpu"}, "renderer=cpu"},
+      {{"--renderer=gpu"}, "renderer=gpu"},
+      {{"--key-at", "1"}, "headless key_at=1"},
+      {{"--key-at=999999"}, "headless key_at=999999"},
+      {{"--dump-frames", "out"}, "headless dump_dir=out"},
+      {{"--dump-frames=./-d"}, "headless dump_dir=./-d"},
+      {{"--capture", "show.mkv"}, "headless capture=show.mkv"},
+      {{"--capture=show.webm", "--capture-fps", "30", "--capture-size=640x480"},
+       "headless capture=show.webm capture_size=640x480 capture_fps=30"},
+      {{"--capture", "show.mp4", "--capture-size", "native", "--capture-fps=70"},
+       "headless capture=show.mp4 capture_native capture_fps=70"},
+      {{"--capture", "a.mkv", "--capture-size", "16x8192"},
+       "headless capture=a.mkv capture_size=16x8192"},
+      // Everything that is not the host's own goes to the show, in order.
+      {{"/SC"}, "show:/SC"},
+      {{"-x", "/SC", "--loop", "extra", "--part=torus"},
+       "loop part=torus show:-x show:/SC show:extra"},
 
-// The spellings the usage lists, one group per option: each option line
-// up to its description, split at ", ".
-std::vector<std::vector<std::string>> listed_spellings() {
-  std::vector<std::vector<std::string>> groups;
-  std::istringstream usage(host_usage);
-  for (std::string line; std::getline(usage, line);) {
-    if (line.rfind("  -", 0) != 0 && line.rfind("  /", 0) != 0) continue;
-    line = line.substr(2, line.find("  ", 2) - 2);
-    std::vector<std::string> group;
-    size_t at = 0;
-    for (size_t comma; (comma = line.find(", ", at)) != std::string::npos; at = comma + 2)
-      group.push_back(line.substr(at, comma - at));
-    group.push_back(line.substr(at));
-    groups.push_back(group);
-  }
-  return groups;
-}
-
-// The option's name in a spelling: "--part" in "--part P" and "--part=P".
-std::string name_of(const std::string& spelling) {
-  return spelling.substr(0, spelling.find_first_of(" ="));
-}
-
-// A value each placeholder of the usage can stand for.
-const std::map<std::string, std::string> sample_values = {{"DIR", "out"}, {"FILE", "show.mkv"},
-                                                          {"N", "30"},    {"WxH", "640x480"},
-                                                          {"P", "torus"}, {"R", "cpu"}};
-
-// What an option needs beside it to be used at all.
-std::vector<std::string> companions(const std::string& name) {
-  if (name == "--capture-fps" || name == "--capture-size") return {"--capture", "show.mkv"};
-  return {};
-}
-
-// "--part P" gives {"--part", "torus"}, "--part=P" {"--part=torus"}.
-std::vector<std::string> command_line(const std::string& spelling) {
-  const std::string name = name_of(spelling);
-  std::vector<std::string> args = companions(name);
-  if (name == spelling) {
-    args.push_back(spelling);
-    return args;
-  }
-  const std::string value = sample_values.at(spelling.substr(name.size() + 1));
-  if (spelling[name.size()] == '=') {
-    args.push_back(name + "=" + value);
-  } else {
-    args.push_back(name);
-    args.push_back(value);
-  }
-  return args;
-}
-
-TEST(Options, EveryListedSpellingIsAcceptedAndMeansTheSameAsItsOthers) {
-  const auto groups = listed_spellings();
-  ASSERT_FALSE(groups.empty());
-  for (const auto& group : groups) {
-    const std::string first = parse(command_line(group.front())).meaning;
-    const std::string without = parse(companions(name_of(group.front()))).meaning;
-    for (const std::string& spelling : group) {
-      const parsed p = parse(command_line(spelling));
-      EXPECT_FALSE(p.refused) << spelling << ": " << p.meaning;
-      EXPECT_EQ(p.meaning, first) << spelling << " against " << group.front();
-      EXPECT_NE(p.meaning, without) << spelling << " does nothing";
-    }
-  }
-}
-
-// Every option name the usage gives, in its "=" form, and every one-letter
-// option: whatever the host takes, the usage lists.
-TEST(Options, EverySpellingTheHostTakesIsListed) {
-  std::vector<std::string> listed;
-  for (const auto& group : listed_spellings())
-    listed.insert(listed.end(), group.begin(), group.end());
-  const auto is_listed = [&](const std::string& s) {
-    return std::find(listed.begin(), listed.end(), s) != listed.end();
+      {{"--part", "all"}, "error: --part needs pictures, torus or tunnel"},
+      {{"--part"}, "error: --part needs pictures, torus or tunnel"},
+      {{"--renderer"}, "error: --renderer needs gpu or cpu"},
+      {{"--renderer="}, "error: --renderer needs gpu or cpu"},
+      {{"--renderer=GPU"}, "error: --renderer needs gpu or cpu"},
+      {{"--renderer", "auto"}, "error: --renderer needs gpu or cpu"},
+      {{"--key-at", "0"}, "error: --key-at needs a refresh number from 1 to 999999"},
+      {{"--key-at=1000000"}, "error: --key-at needs a refresh number from 1 to 999999"},
+      {{"--key-at", "+5"}, "error: --key-at needs a refresh number from 1 to 999999"},
+      {{"--dump-frames"}, "error: --dump-frames needs a directory"},
+      {{"--dump-frames="}, "error: --dump-frames needs a directory"},
+      {{"--dump-frames", "--headless"}, "error: --dump-frames needs a directory"},
+      {{"--capture", "-v.mkv"}, "error: --capture needs a file name"},
+      {{"--capture", "show.avi"},
+       "error: cannot capture to show.avi: the name must end in .mp4, .mkv or .webm"},
+      {{"--capture", "a.mkv", "--capture-fps", "0"},
+       "error: --capture-fps needs a whole number of frames a second from 1 to 70"},
+      {{"--capture", "a.mkv", "--capture-fps=71"},
+       "error: --capture-fps needs a whole number of frames a second from 1 to 70"},
+      {{"--capture", "a.mkv", "--capture-size", "15x16"},
+       "error: --capture-size needs WIDTHxHEIGHT in even numbers from 16 to 8192, or native"},
+      {{"--capture", "a.mkv", "--capture-size", "8194x16"},
+       "error: --capture-size needs WIDTHxHEIGHT in even numbers from 16 to 8192, or native"},
+      {{"--capture", "a.mkv", "--capture-size", "640"},
+       "error: --capture-size needs WIDTHxHEIGHT in even numbers from 16 to 8192, or native"},
+      {{"--capture", "a.mkv", "--dump-frames", "d"},
+       "error: --capture and --dump-frames cannot be used together"},
+      {{"--loop", "--capture", "a.mkv"}, "error: --capture and --loop cannot be used together"},
+      {{"--capture-fps", "30"}, "error: --capture-fps and --capture-size go with --capture"},
+      {{"--capture-size=native"}, "error: --capture-fps and --capture-size go with --capture"},
+      // The first option that cannot be used is the one named.
+      {{"--bogus", "--part", "all"}, "error: unknown option --bogus"},
   };
-  for (const std::string& spelling : listed) {
-    const std::string name = name_of(spelling);
-    // The placeholder of the option's value, if it takes one.
-    std::string placeholder = "1";
-    for (const std::string& s : listed)
-      if (s.rfind(name + " ", 0) == 0) placeholder = s.substr(name.size() + 1);
-    const auto value = sample_values.find(placeholder);
-    std::vector<std::string> args = companions(name);
-    args.push_back(name + "=" + (value == sample_values.end() ? placeholder : value->second));
-    if (host_takes(args)) {
-      EXPECT_TRUE(is_listed(name + "=" + placeholder)) << args.back();
-    }
-  }
-  for (char c = '!'; c <= '~'; ++c) {
-    const std::string option = std::string("-") + c;
-    if (host_takes({option})) {
-      EXPECT_TRUE(is_listed(option)) << option;
-    }
+  for (const auto& c : cases) {
+    std::string line;
+    for (const std::string& a : c.args) line += " " + a;
+    EXPECT_EQ(outcome(c.args), c.sets) << "kelvar" << line;
   }
 }
 
-TEST(Options, UnknownSpellingsAreRefused) {
-  for (const std::string s : {"--bogus", "--HELP", "--Headless", "--help=1", "--headless=yes",
-                              "--loop=1", "--unpaced=no", "--dump", "--dump-frame=out",
-                              "--capturefps=30", "--capture-", "--part-torus", "---help", "--"}) {
-    const parsed p = parse({s});
-    EXPECT_TRUE(p.refused) << s;
-    EXPECT_NE(p.meaning.find("unknown option " + s + " "), std::string::npos) << p.meaning;
-  }
+TEST(Options, SpellingsNearTheHostsOwnAreRefused) {
+  for (const std::string s :
+       {"--bogus", "--HELP", "--Headless", "--help=1", "--headless=yes", "--loop=1", "--unpaced=no",
+        "--dump", "--dump-frame=out", "--capturefps=30", "--capture-", "--part-torus", "---help",
+        "--", "--/SC"})
+    EXPECT_EQ(outcome({s}), "error: unknown option " + s);
 }
 
-TEST(Options, RendererTakesOnlyGpuOrCpu) {
-  EXPECT_NE(parse({"--renderer=gpu"}).meaning, parse({"--renderer=cpu"}).meaning);
-  EXPECT_NE(parse({"--renderer=gpu"}).meaning, parse({}).meaning);
-  for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{"--renderer"},
-                                             {"--renderer="},
-                                             {"--renderer=GPU"},
-                                             {"--renderer", "auto"},
-                                             {"--renderer", "opengl"}}) {
-    const parsed p = parse(args);
-    EXPECT_TRUE(p.refused) << args.back();
-    EXPECT_NE(p.meaning.find("--renderer needs gpu or cpu"), std::string::npos) << p.meaning;
+// --help is read by people and turned into a manual page, so its option
+// lines keep one layout: the spellings from column 2, the help from column
+// 22 beside them or on the lines below, no line wider than 78.
+TEST(Options, HelpListsEachOptionInTheSameLayout) {
+  std::istringstream help(options_help());
+  std::vector<std::string> options;
+  bool in_options = false;
+  for (std::string line; std::getline(help, line);) {
+    EXPECT_LE(line.size(), 78u) << line;
+    const bool starts_option = line.rfind("  -", 0) == 0 || line.rfind("  /", 0) == 0;
+    if (starts_option) {
+      in_options = true;
+      // The help beside the spellings, or nothing after them.
+      const size_t gap = line.find("  ", 2);
+      options.push_back(line.substr(2, gap - 2));
+      if (gap != std::string::npos) {
+        EXPECT_EQ(line.find_first_not_of(' ', gap), 22u) << line;
+      }
+    } else if (in_options && !line.empty()) {
+      EXPECT_EQ(line.find_first_not_of(' '), 22u) << line;
+    } else if (in_options) {
+      in_options = false;  // the blank line after the last option
+    }
   }
+  EXPECT_EQ(options, (std::vector<std::string>{
+                         "/SC",
+                         "--headless",
+                         "--dump-frames DIR, --dump-frames=DIR",
+                         "--capture FILE, --capture=FILE",
+                         "--capture-fps N, --capture-fps=N",
+                         "--capture-size WxH, --capture-size=WxH",
+                         "--unpaced",
+                         "--part P, --part=P",
+                         "--loop",
+                         "--key-at N, --key-at=N",
+                         "--renderer R, --renderer=R",
+                         "--fullscreen",
+                         "--window WxH, --window=WxH",
+                         "--screenshot-dir DIR, --screenshot-dir=DIR",
+                         "--help, -h",
+                         "--version",
+                     }));
 }
 
 // The window's size: whole numbers from 320x240 up to 16384 each way;
@@ -204,12 +210,6 @@ TEST(Options, WindowSizeIsCheckedAndKept) {
       EXPECT_EQ(o.window.height, c.height) << c.value;
     }
   }
-}
-
-TEST(Options, ScreenshotFolderIsNotAnotherOption) {
-  EXPECT_TRUE(parse({"--screenshot-dir", "--fullscreen"}).refused);
-  EXPECT_TRUE(parse({"--screenshot-dir="}).refused);
-  EXPECT_FALSE(parse({"--screenshot-dir", "./-shots"}).refused);
 }
 
 }  // namespace

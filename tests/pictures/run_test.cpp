@@ -16,21 +16,22 @@
 
 namespace {
 
-// The glow's colours, entry 0 as a machine just switched on has it: black
-// to red over 1-31, to yellow over 32-63, to white over 64-127, then down
-// to blue over 128-255, a step every two entries.
+// The glow's colours: the table pal1 leaves on the machine's DAC (its
+// entries are stated in palette_test.cpp), which is then put back as it was,
+// so that the part starts from the machine the test set up.
 std::vector<uint8_t> glow_colours() {
-  std::vector<uint8_t> dac(768, 0);
-  for (int e = 1; e < 256; ++e) {
-    uint8_t* c = &dac[static_cast<size_t>(3 * e)];
-    c[0] = static_cast<uint8_t>(e < 32 ? 2 * (e - 1) : e < 128 ? 63 : 63 - (e - 128) / 2);
-    c[1] = static_cast<uint8_t>(e < 32    ? 0
-                                : e < 64  ? 2 * (e - 32)
-                                : e < 128 ? 63
-                                          : 63 - (e - 128) / 2);
-    c[2] = static_cast<uint8_t>(e < 64 ? 0 : e < 128 ? e - 64 : 63);
-  }
-  return dac;
+  const auto table = [] {
+    std::vector<uint8_t> bytes;
+    for (int e = 0; e < 256; ++e)
+      bytes.insert(bytes.end(), {vga_dac()[e].r, vga_dac()[e].g, vga_dac()[e].b});
+    return bytes;
+  };
+  const std::vector<uint8_t> before = table();
+  pal1();
+  const std::vector<uint8_t> colours = table();
+  outp(vga_port_dac_write_index, 0);
+  for (const uint8_t c : before) outp(vga_port_dac_data, c);
+  return colours;
 }
 
 struct seen {

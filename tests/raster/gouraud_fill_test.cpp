@@ -7,7 +7,7 @@ namespace {
 using GouraudFill = GuardedScreen;
 
 // Colour 255 is the background: no vertex colour below reaches it.
-constexpr uint8_t kBackground = 255;
+constexpr uint8_t background_colour = 255;
 
 struct gouraud_case {
   const char* name;
@@ -75,7 +75,7 @@ TEST_F(GouraudFill, Examples) {
       {"vertical line", {{3, 0}, {3, 5}}, {0, 200}, 5, std::vector<std::string>(6, ". . . . . .")},
   };
   for (const auto& c : cases) {
-    clear(kBackground);
+    clear(background_colour);
     for (size_t i = 0; i < c.outline.size(); ++i) {
       polygon.x[i] = c.outline[i].first;
       polygon.y[i] = c.outline[i].second;
@@ -84,16 +84,16 @@ TEST_F(GouraudFill, Examples) {
     polygon.vertices = static_cast<uint8_t>(c.outline.size());
     fill_gpoly();
     for (size_t y = 0; y < c.rows.size(); ++y)
-      EXPECT_EQ(row(static_cast<int>(y), 0, c.width, kBackground), c.rows[y])
+      EXPECT_EQ(row(static_cast<int>(y), 0, c.width, background_colour), c.rows[y])
           << c.name << ", row " << y;
-    EXPECT_EQ(row(static_cast<int>(c.rows.size()), 0, c.width, kBackground),
-              row(199, 0, c.width, kBackground))
+    EXPECT_EQ(row(static_cast<int>(c.rows.size()), 0, c.width, background_colour),
+              row(199, 0, c.width, background_colour))
         << c.name << ": nothing below";
   }
 }
 
 TEST_F(GouraudFill, FlatColourSpanOverManyPixelsKeepsTheStartColour) {
-  clear(kBackground);
+  clear(background_colour);
   load({{0, 0}, {300, 0}, {300, 1}, {0, 1}});
   polygon.c[0] = 40, polygon.c[1] = 41, polygon.c[2] = 41, polygon.c[3] = 40;
   fill_gpoly();

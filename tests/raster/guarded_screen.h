@@ -16,19 +16,20 @@
 
 class GuardedScreen : public ::testing::Test {
  protected:
-  static constexpr size_t kGuard = 4 * 320;
-  static constexpr uint8_t kGuardByte = 0xA5;
-  std::vector<uint8_t> memory = std::vector<uint8_t>(kGuard + 64000 + kGuard, kGuardByte);
-  const scoped_global<uint8_t*> drawing_into{tempscreen, memory.data() + kGuard};
+  static constexpr size_t guard_bytes = 4 * 320;
+  static constexpr uint8_t guard_value = 0xA5;
+  std::vector<uint8_t> memory =
+      std::vector<uint8_t>(guard_bytes + 64000 + guard_bytes, guard_value);
+  const scoped_global<uint8_t*> drawing_into{tempscreen, memory.data() + guard_bytes};
   const scoped_global<graphstruct> kept_window{graph};
 
   GuardedScreen() { clear(0); }
 
-  void clear(uint8_t value) { std::memset(memory.data() + kGuard, value, 64000); }
-  uint8_t pixel(int x, int y) const { return memory[kGuard + y * 320 + x]; }
+  void clear(uint8_t value) { std::memset(memory.data() + guard_bytes, value, 64000); }
+  uint8_t pixel(int x, int y) const { return memory[guard_bytes + y * 320 + x]; }
   bool guards_intact() const {
-    for (size_t i = 0; i < kGuard; ++i)
-      if (memory[i] != kGuardByte || memory[kGuard + 64000 + i] != kGuardByte) return false;
+    for (size_t i = 0; i < guard_bytes; ++i)
+      if (memory[i] != guard_value || memory[guard_bytes + 64000 + i] != guard_value) return false;
     return true;
   }
 
@@ -65,7 +66,7 @@ class GuardedScreen : public ::testing::Test {
 
   size_t covered() const {
     size_t n = 0;
-    for (size_t i = 0; i < 64000; ++i) n += memory[kGuard + i] != 0;
+    for (size_t i = 0; i < 64000; ++i) n += memory[guard_bytes + i] != 0;
     return n;
   }
 };

@@ -10,7 +10,7 @@ class PhongFill : public LitScreen {
   void SetUp() override {
     polygon.source_color = 64;
     light_list = {{0, 0, 0, 0, 0, 2000, 0.0f, 1.0f}};
-    clear(kBackground);
+    clear(background_colour);
   }
 
   // A two-row strip from column 0 to `width` whose left end has normal a
@@ -19,25 +19,25 @@ class PhongFill : public LitScreen {
     load({{0, 0}, {width, 0}, {width, 1}, {0, 1}});
     polygon.n[0] = a, polygon.n[1] = b, polygon.n[2] = b, polygon.n[3] = a;
   }
-  static constexpr uint8_t kBackground = 250;
+  static constexpr uint8_t background_colour = 250;
 };
 
 TEST_F(PhongFill, SpanStepsBeforeEachPixel) {
   // Pixel normals (256,0,768) (512,0,512) (768,0,256) (1024,0,0) (1280,0,-256).
   strip(4, {0, 0, 1024}, {1024, 0, 0});
   fill_ppoly(lights());
-  EXPECT_EQ(row(0, 0, 5, kBackground), "123 108 83 0 0 .");
-  EXPECT_EQ(row(1, 0, 5, kBackground), "123 108 83 0 0 .");
+  EXPECT_EQ(row(0, 0, 5, background_colour), "123 108 83 0 0 .");
+  EXPECT_EQ(row(1, 0, 5, background_colour), "123 108 83 0 0 .");
   EXPECT_EQ(polygon.color, 0);
   EXPECT_EQ(light_list[0].abs_vector, 2000.0f);
 
   // Either winding lights the same pixels the same way.
-  clear(kBackground);
+  clear(background_colour);
   load({{0, 1}, {4, 1}, {4, 0}, {0, 0}});
   polygon.n[0] = {0, 0, 1024}, polygon.n[1] = {1024, 0, 0};
   polygon.n[2] = {1024, 0, 0}, polygon.n[3] = {0, 0, 1024};
   fill_ppoly(lights());
-  EXPECT_EQ(row(0, 0, 5, kBackground), "123 108 83 0 0 .");
+  EXPECT_EQ(row(0, 0, 5, background_colour), "123 108 83 0 0 .");
 }
 
 TEST_F(PhongFill, PixelColours) {
@@ -67,7 +67,7 @@ TEST_F(PhongFill, PixelColours) {
       {"zero normal", {0, 0, 0}, {{0, 0, 0, 0, 0, 2000, 0, 1.0f}}, 64, 0},
   };
   for (const auto& c : cases) {
-    clear(kBackground);
+    clear(background_colour);
     light_list = c.lights;
     polygon.source_color = c.source_color;
     strip(3, c.n, c.n);

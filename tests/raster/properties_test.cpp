@@ -48,15 +48,15 @@ class Properties : public LitScreen {
 
   bool untouched(size_t from, size_t to) const {
     return std::all_of(memory.begin() + from, memory.begin() + to,
-                       [](uint8_t b) { return b == kGuardByte; });
+                       [](uint8_t b) { return b == guard_value; });
   }
 
   // Every byte outside the window, in the buffer or its guards, still
   // holds the guard value.
   bool only_window_written(const graphstruct& window) const {
-    if (!untouched(0, kGuard) || !untouched(kGuard + 64000, memory.size())) return false;
+    if (!untouched(0, guard_bytes) || !untouched(guard_bytes + 64000, memory.size())) return false;
     for (size_t y = 0; y < 200; ++y) {
-      const size_t row = kGuard + y * 320;
+      const size_t row = guard_bytes + y * 320;
       if (y < window.miny || y > window.maxy) {
         if (!untouched(row, row + 320)) return false;
       } else if (!untouched(row, row + window.minx) ||
@@ -115,12 +115,13 @@ class Properties : public LitScreen {
     const polygonstruct input = polygon;
     clear(0);
     fill(kind);
-    const std::vector<uint8_t> on_black(memory.begin() + kGuard, memory.begin() + kGuard + 64000);
+    const std::vector<uint8_t> on_black(memory.begin() + guard_bytes,
+                                        memory.begin() + guard_bytes + 64000);
     polygon = input;
     clear(255);
     fill(kind);
     std::vector<bool> mask(64000);
-    for (size_t i = 0; i < 64000; ++i) mask[i] = on_black[i] != 0 || memory[kGuard + i] != 255;
+    for (size_t i = 0; i < 64000; ++i) mask[i] = on_black[i] != 0 || memory[guard_bytes + i] != 255;
     if (colours) *colours = on_black;
     polygon = input;
     return mask;
@@ -211,7 +212,7 @@ TEST_F(Properties, ClipThenFillStaysInsideTheWindow) {
         ASSERT_GE(polygon.y[i], window.miny) << "trial " << trial;
         ASSERT_LE(polygon.y[i], window.maxy) << "trial " << trial;
       }
-      std::fill(memory.begin(), memory.end(), kGuardByte);
+      std::fill(memory.begin(), memory.end(), guard_value);
       if (polygon.vertices != 0) fill(kind);
       ASSERT_TRUE(only_window_written(window)) << "trial " << trial;
     }

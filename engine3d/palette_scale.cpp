@@ -1,3 +1,0 @@
-#include "engine3d/palette_scale.h"
-
-int palette_scale = 0;

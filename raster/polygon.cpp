@@ -1,3 +1,0 @@
-#include "raster/polygon.h"
-
-polygonstruct polygon;
