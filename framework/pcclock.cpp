@@ -2,6 +2,7 @@
 
 #include "framework/host.h"
 #include "framework/keyboard.h"
+#include "framework/study.h"
 
 #include <time.h>
 #include <chrono>
@@ -24,10 +25,19 @@ uint64_t dots_to_ns(uint64_t dots) {
   return (dots * 1000000 + pc_dot_clock_hz / 1000 - 1) / (pc_dot_clock_hz / 1000);
 }
 
+// Hands the host a scan-out, unless a seek replays the show unseen.
+void show_scanout(const pc_host& host, uint64_t tick) {
+  if (study_unseen(tick)) return;
+  if (host.scanout) host.scanout(tick);
+  study_shown(tick);
+}
+
 void run_virtual_tick() {
+  // A paused clock holds here, before it moves; a seek leaves from here.
+  study_hold();
   ++vtick;
   vnow = vtick * pc_dots_per_refresh;
-  if (const auto scanout = host_plugged().scanout) scanout(vtick);
+  show_scanout(host_plugged(), vtick);
   key_tick(vtick);
   if (virtual_tick_hook) virtual_tick_hook(vtick);
 }
@@ -40,8 +50,9 @@ void pc_service() {
   if (tick == last_scanout) return;
   last_scanout = tick;
   const pc_host& host = host_plugged();
-  if (host.scanout) host.scanout(tick);
+  show_scanout(host, tick);
   if (host.idle) host.idle();
+  study_hold();
 }
 
 void pc_clock_start(bool virtual_time, uint64_t ticks_passed) {

@@ -34,6 +34,13 @@ int MIDASclose();
 // later part hears what the whole show plays there, to the sample.
 void soundkit_skip_music(uint64_t ticks);
 
+// Study mode (framework/study.h): renders the music of the first `ticks`
+// refreshes from the playing module's start, once. From then on the kit
+// plays the show's music from this rendering, from the sample of the
+// refresh the clock is at wherever a seek took it; at the slow rates from
+// the module itself, at that tempo.
+void soundkit_score_music(uint64_t ticks);
+
 // Under virtual time the music is rendered in step with the clock:
 // exactly sample_rate / refresh rate frames per tick, the fraction carried,
 // for the plugged host's sound sink (framework/host.h); without a sink
