@@ -40,6 +40,12 @@ void soundkit_skip_music(uint64_t ticks);
 // refresh the clock is at wherever a seek took it; at the slow rates from
 // the module itself, at that tempo.
 void soundkit_score_music(uint64_t ticks);
+struct study_speed;
+// Study mode on the live device: the rendering plays from the first sample
+// of the refresh that ends at tick from_tick (-1: from where it is), at the
+// rate (from the module at its tempo below 1, silent above), or not at all
+// while not running.
+void soundkit_score_live(int64_t from_tick, bool running, const study_speed& speed);
 
 // Under virtual time the music is rendered in step with the clock:
 // exactly sample_rate / refresh rate frames per tick, the fraction carried,

@@ -7,6 +7,7 @@
 #include "framework/host.h"
 #include "framework/pcclock.h"
 #include "framework/show_length.h"
+#include "framework/soundkit.h"
 #include "framework/vga.h"
 
 namespace {
@@ -77,6 +78,8 @@ void study_request_seek(uint64_t r) {
 void study_pause(bool p) {
   paused = p;
   step_to_tick = 0;
+  pc_clock_stop(p);
+  soundkit_score_live(-1, !paused && replay_target == 0, speed);
 }
 
 void study_step(int n) {
@@ -93,7 +96,11 @@ void study_step(int n) {
   }
 }
 
-void study_set_speed(study_speed s) { speed = s; }
+void study_set_speed(study_speed s) {
+  speed = s;
+  pc_clock_set_rate(static_cast<uint32_t>(s.num), static_cast<uint32_t>(s.den));
+  soundkit_score_live(-1, !paused && replay_target == 0, speed);
+}
 
 bool study_unseen(uint64_t tick) { return replay_target != 0 && tick < replay_target; }
 
@@ -103,7 +110,13 @@ void study_hold() {
   if (!enabled || replay_target != 0) return;
   for (;;) {
     if (seek_due) throw study_seek{};
-    if (!paused || step_to_tick > shown_tick) return;
+    if (!paused) return;
+    if (step_to_tick > shown_tick) {
+      // A stopped real clock is set at the next tick, which the waits then
+      // take; the virtual clock runs it.
+      pc_clock_stand_at((shown_tick + 1) * pc_dots_per_refresh);
+      return;
+    }
     const auto idle = host_plugged().idle;
     // Nothing could ever let the clock go on again.
     if (!idle) return;
@@ -116,7 +129,10 @@ void study_shown(uint64_t tick) {
   shown_tick = tick;
   shown_part = vga_label_part();
   shown_step = vga_label_step();
-  if (tick == replay_target) replay_target = 0;
+  if (tick == replay_target) {
+    replay_target = 0;
+    soundkit_score_live(static_cast<int64_t>(tick), !paused, speed);
+  }
 }
 
 study_speed study_music_speed() { return speed; }
@@ -125,6 +141,7 @@ uint64_t study_begin_replay() {
   seek_due = false;
   step_to_tick = 0;
   replay_target = seek_refresh + 1;
+  soundkit_score_live(-1, false, speed);
   return study_part_start(seek_refresh);
 }
 

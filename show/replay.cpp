@@ -26,6 +26,6 @@ int replay_part(show_part* part) {
   // The picture part glows over what `pic` holds when no picture file can
   // be read: zeros at the program's start.
   if (*part == show_part::pictures) std::memset(pic, 0, sizeof pic);
-  pc_clock_start(true, from);
+  pc_clock_replay(from);
   return 1;
 }
