@@ -41,8 +41,14 @@ void quit(int status, const std::string& line) {
     steps.pop_back();
     step();
   }
-  std::fflush(stdout);
-  if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
+  // Standard output may be a pipe whose reader is gone: the show's text is
+  // then lost, which is said once here rather than at every write, and
+  // only when no other line says why the program ends.
+  const bool output_lost = std::fflush(stdout) != 0 || std::ferror(stdout);
+  if (!line.empty())
+    std::fprintf(stderr, "%s\n", line.c_str());
+  else if (output_lost)
+    std::fputs("kelvar: standard output could not be written; its text was lost\n", stderr);
   std::fflush(stderr);
 #ifdef KELVAR_LEAK_CHECK
   // _exit skips the leak checker's own run at exit: run it here, once the

@@ -2,7 +2,9 @@
 // The one way the program ends, after a whole show as much as early: the
 // registered shutdown steps run (the last registered first), one line goes
 // to standard error, and the process exits with the status. Nothing else
-// ends it, so no exit handlers or static destructors run. Also the stop
+// ends it, so no exit handlers or static destructors run. With no line, and
+// standard output found unwritable (a closed pipe), a line says its text
+// was lost. Also the stop
 // signals (SIGINT, SIGTERM, SIGHUP): their handler only sets a flag, which
 // the hosts check at every scan-out and wait and then end through quit.
 

@@ -14,18 +14,22 @@
 #include <cstdio>
 #include <mutex>
 #include <new>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "framework/host.h"
 #include "framework/pcclock.h"
 #include "framework/quit.h"
+#include "framework/regular_file.h"
 #include "framework/soundkit_card.h"
 #include "framework/soundkit_fade.h"
 #include "framework/soundkit_faults.h"
 #include "framework/soundkit_mix.h"
 #include "framework/study.h"
 #include "framework/vga.h"
+#include "framework/warn_once.h"
 
 struct soundkit_module {
   openmpt_module* mod;
@@ -267,12 +271,12 @@ enum class file_read { ok, unreadable, no_memory };
 // writes to, a device) is unreadable: it is opened without blocking and
 // never read, so it cannot hang the program.
 file_read read_file(const char* name, std::vector<char>* data) {
-  const int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  std::string why;
+  const int fd = open_regular_file(name, &why);
   if (fd < 0) return file_read::unreadable;
   struct stat st;
   file_read result = file_read::unreadable;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
-      st.st_size <= max_module_bytes) {
+  if (fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size <= max_module_bytes) {
     try {
       data->resize(static_cast<size_t>(st.st_size));
       size_t got = 0;
@@ -363,7 +367,15 @@ int MIDASsetTimerCallbacks(uint32_t rate, int displaySync, MIDAStimerCallback pr
     pc_set_virtual_tick_hook(virtual_tick);
   } else {
     timer_running = true;
-    timer_thread = std::thread(timer_loop);
+    try {
+      timer_thread = std::thread(timer_loop);
+    } catch (const std::system_error& e) {
+      timer_running = false;
+      pre_retrace = nullptr;
+      std::fprintf(stderr, "kelvar: cannot start the refresh timer's thread (%s)\n",
+                   e.code().message().c_str());
+      return 0;
+    }
   }
   return 1;
 }
@@ -378,12 +390,10 @@ MIDASmodule MIDASloadModule(const char* fileName) {
   std::vector<char> data;
   const file_read read = read_file(fileName, &data);
   if (read != file_read::ok) {
-    std::fprintf(
-        stderr,
-        read == file_read::no_memory
-            ? "kelvar: not enough memory to read the music module %s; the show runs without music\n"
-            : "kelvar: cannot read the music module %s; the show runs without music\n",
-        fileName);
+    warn_once(std::string(read == file_read::no_memory
+                              ? "kelvar: not enough memory to read the music module "
+                              : "kelvar: cannot read the music module ") +
+              fileName + "; the show runs without music");
     return nullptr;
   }
   int error = 0;
@@ -392,12 +402,11 @@ MIDASmodule MIDASloadModule(const char* fileName) {
   soundkit_module* module = mod ? new (std::nothrow) soundkit_module{mod} : nullptr;
   if (!module) {
     if (mod) openmpt_module_destroy(mod);
-    std::fprintf(stderr,
-                 !mod && error != OPENMPT_ERROR_OUT_OF_MEMORY
-                     ? "kelvar: %s is not a playable music module; the show runs without music\n"
-                     : "kelvar: not enough memory to load the music module %s; the show runs "
-                       "without music\n",
-                 fileName);
+    warn_once(!mod && error != OPENMPT_ERROR_OUT_OF_MEMORY
+                  ? std::string("kelvar: ") + fileName +
+                        " is not a playable music module; the show runs without music"
+                  : std::string("kelvar: not enough memory to load the music module ") + fileName +
+                        "; the show runs without music");
     return nullptr;
   }
   return module;

@@ -8,6 +8,7 @@
 
 #include "framework/host.h"
 #include "framework/pcclock.h"
+#include "framework/quit.h"
 #include "framework/soundkit_card.h"
 
 namespace {
@@ -17,11 +18,13 @@ namespace {
 constexpr size_t max_answer = 64;
 
 // Reads one line from the terminal, keeping the display and its window
-// events alive meanwhile. Of a long line only enough is kept to tell that it
+// events alive meanwhile, and ending the program when a stop signal comes
+// while nobody answers. Of a long line only enough is kept to tell that it
 // is too long. False at the end of input.
 bool read_line(std::string* line) {
   line->clear();
   for (;;) {
+    quit_if_stopped();
     pollfd p{STDIN_FILENO, POLLIN, 0};
     const int r = poll(&p, 1, 20);
     if (r == 0) {

@@ -7,6 +7,6 @@
 
 // The module's entry table: the object named symbol in the module file
 // beside the program. nullptr after setting *why when the module cannot be
-// loaded or has no such name. A loaded module stays loaded to the end: its
-// code may be a quit step or a hook.
+// loaded (a file cut short is not even tried) or has no such name. A loaded module stays loaded to
+// the end: its code may be a quit step or a hook.
 const void* load_module_entry(const char* file, const char* symbol, std::string* why);

@@ -1,12 +1,17 @@
 #include "pictures/picture_part.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "framework/quit.h"
+#include "framework/regular_file.h"
 #include "framework/vga.h"
+#include "framework/warn_once.h"
 #include "pictures/colour_table.h"
 #include "pictures/dgf_file.h"
 #include "pictures/glow.h"
@@ -34,8 +39,24 @@ void wait_retrace() {
   }
 }
 
+// A picture file to read, or nullptr: a missing one is skipped quietly, one
+// that is there but cannot be read is skipped with a line saying why.
+std::FILE* open_picture(const char* rixfile) {
+  std::string why;
+  const int fd = open_regular_file(rixfile, &why);
+  std::FILE* f = fd < 0 ? nullptr : fdopen(fd, "rb");
+  if (fd >= 0 && !f) {
+    why = "out of memory";
+    close(fd);
+  }
+  if (!f && !why.empty())
+    warn_once(std::string("kelvar: cannot read the picture ") + rixfile + " (" + why +
+              "); it is skipped");
+  return f;
+}
+
 void read_pixels(const char* rixfile) {
-  if (std::FILE* f = std::fopen(rixfile, "rb")) {
+  if (std::FILE* f = open_picture(rixfile)) {
     read_dgf_pixels(f, pic);
     std::fclose(f);
   }
@@ -83,7 +104,7 @@ void demo1(const char* rixfile, int pcout) {
 }
 
 void demo(const char* rixfile, int pcout) {
-  if (std::FILE* f = std::fopen(rixfile, "rb")) {
+  if (std::FILE* f = open_picture(rixfile)) {
     load_dgf_palette(f);
     // The top entry is white whatever the file holds.
     set_colour(255, 63, 63, 63);

@@ -7,6 +7,10 @@ kelvar_player_packages="cmake ninja-build g++ pkg-config libsdl2-dev libopenmpt-
 # libxmp as a second reader of the music, Xvfb for the window's tests and
 # Python for the page server's test.
 kelvar_test_packages="libgtest-dev libbenchmark-dev libxmp-dev xvfb python3"
+# What building and checking the Debian package adds (scripts/package_test.sh):
+# dpkg-shlibdeps and dpkg-buildflags, lintian, the menu entry's and the
+# AppStream file's validators, and man for the manual page's warnings.
+kelvar_package_packages="dpkg-dev lintian desktop-file-utils appstream man-db"
 
 # kelvar_install [package...]: the player's packages and the ones named.
 kelvar_install() {

@@ -32,6 +32,7 @@ class page_handler(http.server.SimpleHTTPRequestHandler):
         ".js": "text/javascript",
         ".svg": "image/svg+xml",
         ".data": "application/octet-stream",
+        ".webmanifest": "application/manifest+json",
     }
 
     def send_head(self):

@@ -13,6 +13,7 @@
 #include "host/capture/capture_module.h"
 #include "host/dump/frame_dump.h"
 #include "host/headless/headless.h"
+#include "host/process_start.h"
 #include "host/window/sdl_module.h"
 #include "show/options.h"
 #include "show/show.h"
@@ -29,14 +30,22 @@ int run(int argc, char** argv) {
     std::fputs(host_usage, stdout);
     return 1;
   }
+  if (o.version) {
+    std::puts("kelvar " KELVAR_VERSION);
+    return 1;
+  }
 
   quit_on_signals();
   pc_host host;
   bool headless = o.headless;
   if (!headless) {
     std::string why;
-    if (!window_host_open({.renderer = o.renderer, .quit_on_escape = o.loop}, &host, &why)) {
-      std::fprintf(stderr, "kelvar: no display could be opened (%s); playing headless\n",
+    const window_settings settings = {
+        .renderer = o.renderer, .shape = o.window, .screenshot_dir = o.screenshot_dir};
+    if (!window_host_open(settings, &host, &why)) {
+      std::fprintf(stderr,
+                   "kelvar: no display could be opened (%s); playing headless "
+                   "(--capture FILE.mp4 makes a video of the show instead)\n",
                    why.c_str());
       headless = true;
     }
@@ -49,7 +58,8 @@ int run(int argc, char** argv) {
   if (!o.capture.path.empty()) {
     if (!capture_module_start(o.capture, &host)) return 0;
   } else if (!o.dump_dir.empty()) {
-    if (!frame_dump_start(o.dump_dir, &host)) return 0;
+    if (!frame_dump_start(o.dump_dir, o.loop ? frame_dump_loop_digits : frame_dump_digits, &host))
+      return 0;
   } else if (headless) {
     host = headless_host();
   }
@@ -66,8 +76,12 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A line at a time, also into a pipe or a file: a log shows the banner
+  // as the show starts, not when it ends.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   // Whatever runs out of memory, at start-up or mid-show, ends the program
   // as a failure with one line rather than an uncaught exception.
+  process_start();
   int status = 0;
   try {
     status = run(argc, argv);

@@ -4,13 +4,18 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,7 +48,8 @@ int encoder_workers(unsigned cores) {
 }
 
 capture_settings settings;
-std::string temp_path;
+std::string temp_path;  // "" while the file being written is anonymous
+int temp_fd = -1;
 AVRational video_time_base;
 capture_output output;
 capture_video video;
@@ -110,6 +116,113 @@ void sound_until(uint64_t frames) {
   sound_frames = frames;
 }
 
+// The folder part of path, with its slash ("./" for a bare name).
+std::string folder_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+// A name for a moment's link beside path: short, so any name the file
+// system takes for path works, and new each time it is asked for.
+std::string short_name_beside(const std::string& path) {
+  static std::random_device random;
+  char tail[32];
+  std::snprintf(tail, sizeof tail, ".kelvar-%08x", static_cast<unsigned>(random()));
+  return folder_of(path) + tail;
+}
+
+// Held until the process ends (an abstract socket goes with its
+// descriptor and leaves no file), so a second run capturing to the same
+// file refuses instead of both saying they wrote it. Named by the folder's
+// device and inode and a hash of the file's own name.
+bool lock_capture(const std::string& path) {
+  struct stat folder;
+  if (stat(folder_of(path).c_str(), &folder) != 0) return true;  // creating the file says why
+  const size_t slash = path.rfind('/');
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const unsigned char c : base) hash = (hash ^ c) * 1099511628211ull;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const int n = std::snprintf(
+      address.sun_path + 1, sizeof address.sun_path - 1, "kelvar-capture:%llx:%llx:%016llx",
+      static_cast<unsigned long long>(folder.st_dev),
+      static_cast<unsigned long long>(folder.st_ino), static_cast<unsigned long long>(hash));
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return true;  // no lock to be had; the capture still runs
+  const socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + n);
+  if (bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) return true;
+  const bool taken = errno == EADDRINUSE;
+  close(fd);
+  if (taken)
+    std::fprintf(stderr, "kelvar: %s is being written by another kelvar; not capturing there\n",
+                 path.c_str());
+  return !taken;
+}
+
+// The file being written, in FILE's folder: an anonymous one where the file
+// system has them (nothing to collide with, nothing left if the process is
+// killed), linked in under FILE's name when whole; else a new file under a
+// short hidden name, renamed then. Either way the muxer writes it through
+// the descriptor's own link in /proc, so nothing at any name is followed.
+bool make_temp_file(const std::string& path, std::string* error) {
+  temp_path.clear();
+  temp_fd = open(folder_of(path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  if (temp_fd >= 0 && access(("/proc/self/fd/" + std::to_string(temp_fd)).c_str(), W_OK) != 0) {
+    close(temp_fd);
+    temp_fd = -1;
+  }
+  if (temp_fd < 0) {
+    std::string name = folder_of(path) + ".kelvar-XXXXXX";
+    temp_fd = mkostemp(name.data(), O_CLOEXEC);
+    if (temp_fd < 0) {
+      *error = std::strerror(errno);
+      return false;
+    }
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(temp_fd, 0666 & ~mask);
+    temp_path = name;
+  }
+  return true;
+}
+
+// Where the muxer opens the file being written.
+std::string temp_url() {
+  return temp_path.empty() ? "file:/proc/self/fd/" + std::to_string(temp_fd) : "file:" + temp_path;
+}
+
+// Gives the whole file FILE's name, replacing what had it; false with errno
+// set when it cannot.
+bool publish_temp(const std::string& path) {
+  if (!temp_path.empty()) return std::rename(temp_path.c_str(), path.c_str()) == 0;
+  const std::string self = "/proc/self/fd/" + std::to_string(temp_fd);
+  if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  if (errno != EEXIST) return false;
+  // FILE exists: linked beside it under a new name, then renamed over it.
+  for (int tries = 0; tries < 16; ++tries) {
+    const std::string beside = short_name_beside(path);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, beside.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    if (std::rename(beside.c_str(), path.c_str()) == 0) return true;
+    const int rename_errno = errno;
+    unlink(beside.c_str());
+    errno = rename_errno;
+    return false;
+  }
+  return false;
+}
+
+// The file being written goes (an anonymous one with its descriptor).
+void drop_temp() {
+  if (temp_fd >= 0) close(temp_fd);
+  temp_fd = -1;
+  if (!temp_path.empty()) unlink(temp_path.c_str());
+  temp_path.clear();
+}
+
 // Stops and frees everything without finishing the file, and removes it.
 void discard() {
   active = false;
@@ -118,7 +231,7 @@ void discard() {
   capture_video_close(&video);
   capture_audio_close(&audio);
   capture_output_close(&output);
-  unlink(temp_path.c_str());
+  drop_temp();
 }
 
 // Whatever ends the program mid-show leaves no file behind, and no encoder
@@ -127,31 +240,12 @@ void discard_at_quit() {
   if (active) discard();
 }
 
-// A new empty file beside path, readable as path would be.
-bool make_temp_file(const std::string& path, std::string* error) {
-  const size_t slash = path.rfind('/');
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::string dir = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
-  std::string name = dir + "." + base + ".XXXXXX";
-  const int fd = mkstemp(name.data());
-  if (fd < 0) {
-    *error = std::strerror(errno);
-    return false;
-  }
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  close(fd);
-  temp_path = name;
-  return true;
-}
-
 bool start_failed(const std::string& why) {
   say_cannot_write(why);
   capture_video_close(&video);
   capture_audio_close(&audio);
   capture_output_close(&output);
-  unlink(temp_path.c_str());
+  drop_temp();
   return false;
 }
 
@@ -171,6 +265,7 @@ bool capture_start(const capture_settings& s, pc_host* host) {
   }
   // Failures are reported here, in one line; libav's own log would add more.
   av_log_set_level(AV_LOG_QUIET);
+  if (!lock_capture(s.path)) return false;
   std::string error;
   if (!make_temp_file(s.path, &error)) {
     say_cannot_write(error);
@@ -187,8 +282,11 @@ bool capture_start(const capture_settings& s, pc_host* host) {
   c.global_header = capture_output_wants_global_header(*format);
   if (!capture_video_open(&video, c, &error)) return start_failed(error);
   if (!capture_audio_open(&audio, *format, c.global_header, &error)) return start_failed(error);
-  if (!capture_output_open(&output, *format, "file:" + temp_path, capture_video_codec(&video),
-                           audio.codec, &error))
+  if (!capture_output_open(&output, *format, temp_url(), capture_video_codec(&video), audio.codec,
+                           &error))
+    return start_failed(error);
+
+  if (!capture_writer_start(&writer, &video, &audio, &output, video_time_base, &error))
     return start_failed(error);
 
   if (!discards_at_quit) quit_register(discard_at_quit);
@@ -197,8 +295,10 @@ bool capture_start(const capture_settings& s, pc_host* host) {
   video_frames = sound_frames = 0;
   held_sound.clear();
   active = true;
-  capture_writer_start(&writer, &video, &audio, &output, video_time_base);
-  capture_progress_start(&progress, isatty(STDERR_FILENO));
+  // A dumb terminal cannot go back over the line: it gets no bar.
+  const char* term = std::getenv("TERM");
+  capture_progress_start(&progress,
+                         isatty(STDERR_FILENO) && !(term && std::strcmp(term, "dumb") == 0));
   *host = {.scanout = capture_scanout, .sound = capture_sound, .finish = capture_finish};
   return true;
 }
@@ -252,15 +352,16 @@ bool capture_finish(bool show_completed) {
   capture_audio_close(&audio);
   capture_output_close(&output);
   if (!finished) {
-    unlink(temp_path.c_str());
+    drop_temp();
     say_cannot_write(error);
     return false;
   }
 
   // A stop signal from here on comes too late to matter: the file is whole.
-  const bool renamed = std::rename(temp_path.c_str(), settings.path.c_str()) == 0;
+  const bool renamed = publish_temp(settings.path);
   const int rename_errno = errno;
-  if (!renamed) unlink(temp_path.c_str());
+  if (renamed) temp_path.clear();
+  drop_temp();
   capture_progress_clear(&progress);
   if (!renamed) {
     say_cannot_write(std::strerror(rename_errno));

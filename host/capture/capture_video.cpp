@@ -7,6 +7,7 @@ extern "C" {
 }
 
 #include <cstring>
+#include <system_error>
 
 #include "framework/vga.h"
 
@@ -156,16 +157,19 @@ bool capture_video_open(capture_video* v, const capture_video_config& c, std::st
   v->config = c;
   v->intra = c.format->intra_only;
   // Encoders that code frames alone: one a worker thread, as many as the
-  // budget holds, each on that one thread (libavcodec's own slice threads
-  // would hand work on in ways a thread sanitizer cannot follow). One
-  // encoder otherwise, with as many threads as it likes (0).
+  // budget holds. Where all the workers fit, each encoder runs on its one
+  // thread (libavcodec's own slice threads hand work on in ways a thread
+  // sanitizer cannot follow); where fewer fit (large frames), the workers
+  // left over are shared out among them as slice threads, which code the
+  // same slices into the same bytes. One encoder otherwise, with as many
+  // threads as it likes (0).
   int n = 1, threads = 0;
   if (v->intra) {
     const int64_t each = static_cast<int64_t>(c.geometry.width) * c.geometry.height *
                          c.format->encoder_bytes_per_pixel;
     const int64_t fit = each > 0 ? c.memory_budget / each : c.workers;
     n = static_cast<int>(fit < 1 ? 1 : fit < c.workers ? fit : c.workers);
-    threads = 1;
+    threads = (c.workers + n - 1) / n;
   }
   v->workers.resize(static_cast<size_t>(n));
   bool ok = true;
@@ -195,7 +199,21 @@ bool capture_video_open(capture_video* v, const capture_video_config& c, std::st
     return false;
   }
   v->running = n;
-  for (capture_video_worker& w : v->workers) w.thread = std::thread(work, v, &w);
+  for (int i = 0; i < n; ++i) {
+    capture_video_worker& w = v->workers[static_cast<size_t>(i)];
+    try {
+      w.thread = std::thread(work, v, &w);
+    } catch (const std::system_error& e) {
+      // The workers that never started never count themselves out.
+      {
+        std::lock_guard<std::mutex> g(v->lock);
+        v->running -= n - i;
+      }
+      capture_video_close(v);
+      *error = std::string("cannot start an encoder thread (") + e.code().message() + ")";
+      return false;
+    }
+  }
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "host/capture/capture_writer.h"
 
+#include <system_error>
+
 namespace {
 
 void fail(capture_writer* w, const std::string& why) {
@@ -69,8 +71,8 @@ void run(capture_writer* w) {
 
 }  // namespace
 
-void capture_writer_start(capture_writer* w, capture_video* v, capture_audio* a, capture_output* o,
-                          AVRational video_time_base) {
+bool capture_writer_start(capture_writer* w, capture_video* v, capture_audio* a, capture_output* o,
+                          AVRational video_time_base, std::string* why) {
   w->video = v;
   w->audio = a;
   w->output = o;
@@ -78,7 +80,13 @@ void capture_writer_start(capture_writer* w, capture_video* v, capture_audio* a,
   w->sound.clear();
   w->failed = false;
   w->error.clear();
-  w->thread = std::thread(run, w);
+  try {
+    w->thread = std::thread(run, w);
+  } catch (const std::system_error& e) {
+    *why = std::string("cannot start the writing thread (") + e.code().message() + ")";
+    return false;
+  }
+  return true;
 }
 
 void capture_writer_sound(capture_writer* w, const int16_t* samples, int frames) {

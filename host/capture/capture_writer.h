@@ -27,9 +27,10 @@ struct capture_writer {
   std::string error;
 };
 
-// Starts the thread; the container's header is written already.
-void capture_writer_start(capture_writer* w, capture_video* v, capture_audio* a, capture_output* o,
-                          AVRational video_time_base);
+// Starts the thread; the container's header is written already. False (with
+// the reason) when no thread could be started.
+bool capture_writer_start(capture_writer* w, capture_video* v, capture_audio* a, capture_output* o,
+                          AVRational video_time_base, std::string* why);
 // Hands over interleaved stereo sound frames (silence when samples is null).
 void capture_writer_sound(capture_writer* w, const int16_t* samples, int frames);
 // True (with the reason) once writing has failed.

@@ -30,20 +30,24 @@ std::vector<std::thread> encoders;
 
 dump_frame& at(uint64_t seq) { return *ring[seq % ring.size()]; }
 
+// A new file only: whatever is at path already (a link planted there, a
+// file of someone else's) is neither followed nor reused. What it made is
+// removed again when it cannot be written whole.
 std::string write_whole(const std::string& path, const std::vector<uint8_t>& bytes) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return std::strerror(errno);
-  for (size_t at = 0; at < bytes.size();) {
+  std::string why;
+  for (size_t at = 0; at < bytes.size() && why.empty();) {
     const ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const std::string why = n < 0 ? std::strerror(errno) : "nothing written";
-      close(fd);
-      return why;
-    }
-    at += static_cast<size_t>(n);
+    if (n <= 0)
+      why = n < 0 ? std::strerror(errno) : "nothing written";
+    else
+      at += static_cast<size_t>(n);
   }
-  return close(fd) == 0 ? "" : std::strerror(errno);
+  if (close(fd) != 0 && why.empty()) why = std::strerror(errno);
+  if (!why.empty()) unlink(path.c_str());
+  return why;
 }
 
 // Makes (or waits for) the frame's PNG and writes its temporary file. Out
@@ -79,7 +83,6 @@ void encode_and_write(dump_frame& f) {
   } catch (const std::bad_alloc&) {
     error = "out of memory";
   }
-  if (!error.empty()) unlink(f.temp.c_str());
   f.error = std::move(error);
 }
 

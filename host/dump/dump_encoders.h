@@ -22,7 +22,7 @@ struct dump_frame {
   uint64_t tick = 0;
   const char* part = "";
   uint32_t step = 0;
-  std::string name;  // NNNNN.png
+  std::string name;  // NNNNN.png, or wider
   std::string temp;  // the path the encoder writes
   uint8_t pixels[vga_bytes];
   uint8_t palette[768];

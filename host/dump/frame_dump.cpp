@@ -21,6 +21,7 @@
 namespace {
 
 std::string dump_dir;
+int name_digits = frame_dump_digits;
 std::FILE* tsv = nullptr;
 uint64_t frames_written = 0;
 // The last frame handed to the encoders, to see an unchanged one.
@@ -59,15 +60,25 @@ bool lock_folder(const std::string& dir) {
   return true;
 }
 
-// A frame of ours: five digits and ".png".
-bool is_frame_name(const char* name) {
-  for (int i = 0; i < 5; ++i)
-    if (name[i] < '0' || name[i] > '9') return false;
-  return std::strcmp(name + 5, ".png") == 0;
+// The digits at the start of name, up to the tail given; -1 when name is
+// not digits then exactly that tail.
+int digits_before(const char* name, const char* tail) {
+  int n = 0;
+  while (name[n] >= '0' && name[n] <= '9') ++n;
+  return std::strcmp(name + n, tail) == 0 ? n : -1;
 }
 
-// An earlier dump's frames and list go, so the folder holds one dump only;
-// anything else in it stays.
+// A frame of ours, of any dump's width: five digits or more and ".png"; or
+// a temporary one left by a dump that was killed: "." then such a name and
+// ".part".
+bool is_frame_name(const char* name) {
+  return digits_before(name, ".png") >= frame_dump_digits ||
+         (name[0] == '.' && digits_before(name + 1, ".png.part") >= frame_dump_digits);
+}
+
+// An earlier dump's frames, its temporaries and its list go, so the folder
+// holds one dump only; anything else in it stays. The folder is locked, so
+// no temporary here is another run's.
 bool remove_earlier_dump(const std::string& dir) {
   DIR* d = opendir(dir.c_str());
   if (!d) {
@@ -114,10 +125,10 @@ std::string list_frame(const dump_frame& f, std::string* what) {
 }
 
 // Every frame still in flight goes, once its encoder is done with it, and
-// its temporary file with it.
+// its temporary file with it (one that failed left none).
 void discard_in_flight() {
   while (dump_frame* f = dump_encoders_oldest(true)) {
-    unlink(f->temp.c_str());
+    if (f->error.empty()) unlink(f->temp.c_str());
     dump_encoders_release();
   }
 }
@@ -156,8 +167,9 @@ void list_in_flight_at_quit() {
 
 }  // namespace
 
-bool frame_dump_start(const std::string& dir, pc_host* host) {
+bool frame_dump_start(const std::string& dir, int digits, pc_host* host) {
   dump_dir = dir;
+  name_digits = digits;
   if (!make_folders(dir)) {
     std::fprintf(stderr, "kelvar: cannot create %s: %s\n", dir.c_str(), std::strerror(errno));
     return false;
@@ -198,7 +210,8 @@ void frame_dump_scanout(uint64_t tick) {
   f->part = vga_label_part();
   f->step = vga_label_step();
   char name[32];
-  std::snprintf(name, sizeof name, "%05llu.png", static_cast<unsigned long long>(tick));
+  std::snprintf(name, sizeof name, "%0*llu.png", name_digits,
+                static_cast<unsigned long long>(tick));
   f->name = name;
   // Written under a temporary name and renamed when whole: a frame's name
   // only ever holds a complete file.

@@ -29,12 +29,18 @@ target_link_options(kelvar_web PRIVATE
   -sENVIRONMENT=web
   ${preload})
 
-set(page_files kelvar.html page.js favicon.svg)
+# The page's own files; the manifest, the service worker and the icons
+# (the installed program's) make it installable and playable offline.
+set(page_files kelvar.html page.js favicon.svg manifest.webmanifest service_worker.js offline.js)
+list(TRANSFORM page_files PREPEND ${PROJECT_SOURCE_DIR}/host/web/)
+list(APPEND page_files ${PROJECT_SOURCE_DIR}/packaging/icons/kelvar.png
+  ${PROJECT_SOURCE_DIR}/packaging/icons/kelvar.svg)
 set(page_out "")
-foreach(f IN LISTS page_files)
+foreach(source IN LISTS page_files)
+  get_filename_component(f ${source} NAME)
   add_custom_command(OUTPUT ${page_dir}/${f}
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/host/web/${f} ${page_dir}/${f}
-    DEPENDS ${PROJECT_SOURCE_DIR}/host/web/${f}
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${page_dir}/${f}
+    DEPENDS ${source}
     VERBATIM)
   list(APPEND page_out ${page_dir}/${f})
 endforeach()

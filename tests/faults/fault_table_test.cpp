@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +22,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <X11/keysym.h>
 
 #include "tests/faults/xvfb.h"
 #include "tests/framework/machine.h"
@@ -54,6 +59,9 @@ struct fault_case {
   // Not empty: the file in the run's folder to run instead of the built
   // program (a copy that prepare made).
   std::string program = "";
+  // Runs in the child just before the program starts: what its process
+  // inherits (closed descriptors, limits).
+  std::function<void()> in_child = nullptr;
 };
 
 xvfb running_xvfb;
@@ -82,8 +90,14 @@ std::set<std::string> names_in(const std::string& dir) {
   return names;
 }
 
+// What a run in a folder without the music says first.
+const std::string no_music_line =
+    "kelvar: cannot read the music module SCEESIK.XM; the show runs without music\n";
+
+// Five digits or more (a looping dump's are wider), then ".png".
 bool is_frame_name(const std::string& n) {
-  return n.size() == 9 && n.find_first_not_of("0123456789") == 5 && n.substr(5) == ".png";
+  const size_t digits = n.find_first_not_of("0123456789");
+  return digits >= 5 && digits != std::string::npos && n.substr(digits) == ".png";
 }
 
 // frames.tsv names exactly the numbered PNGs in dir, each a whole PNG (it
@@ -105,6 +119,20 @@ size_t expect_consistent_dump(const std::string& dir) {
   }
   EXPECT_EQ(frames, listed);
   return listed.size();
+}
+
+// Waits (for a bounded while) until the process has a file in dir open:
+// a capture's file being written, named or not.
+void wait_for_file_in(pid_t pid, const std::string& dir) {
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+  for (int i = 0; i < 3000; ++i) {
+    std::error_code e;
+    for (const auto& fd : std::filesystem::directory_iterator(fds, e)) {
+      const std::string target = std::filesystem::read_symlink(fd.path(), e).string();
+      if (target.rfind(dir + "/", 0) == 0) return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 // Waits (for a bounded while) until the process catches sig.
@@ -201,6 +229,98 @@ fault_case low_memory_case(const char* name, long headroom) {
   c.memory_headroom = headroom;
   return c;
 }
+
+// A window of the shape args ask for shows the tunnel at place (x and y
+// checked only where the window's place is the program's to choose), and
+// Escape then ends the program.
+fault_case window_place_case(const char* name, std::vector<std::string> args, pixel_rect place) {
+  args.insert(args.begin(), {"--part", "tunnel"});
+  fault_case c{name, copy_all_data, args, 0, ""};
+  c.meanwhile = [place](const child_process&, const std::string&) {
+    EXPECT_TRUE(xvfb_wait_for_picture(running_xvfb));
+    const pixel_rect shown = xvfb_window_place(running_xvfb);
+    EXPECT_EQ(shown.w, place.w);
+    EXPECT_EQ(shown.h, place.h);
+    if (place.y != 0 || place.w == 800) {
+      EXPECT_EQ(shown.x, place.x);
+      EXPECT_EQ(shown.y, place.y);
+    }
+    EXPECT_TRUE(xvfb_send_key(running_xvfb, XK_Escape));
+  };
+  c.check = [](const std::string&, const program_run& r) {
+    EXPECT_EQ(r.err, "kelvar: stopped by Escape\n");
+  };
+  c.xvfb_depth = 24;
+  return c;
+}
+
+// The process hands over standard output on a pipe nobody reads.
+void stdout_to_closed_pipe() {
+  int ends[2];
+  if (pipe(ends) != 0) _exit(97);
+  close(ends[0]);
+  dup2(ends[1], 1);
+  close(ends[1]);
+}
+
+// A thread's stack is as big as the stack limit: at twice the machine's
+// memory and swap, more than the kernel lets one mapping commit, no thread
+// can be created, while the program's own allocations (and, for root too,
+// everything else) go on as before. Not far more: a thread sanitizer wants
+// the libraries mapped where they are when the stack limit is small.
+void no_thread_can_start() {
+  struct sysinfo machine;
+  if (sysinfo(&machine) != 0) _exit(95);
+  const rlim_t stack = 2 * (rlim_t{machine.totalram} + machine.totalswap) * machine.mem_unit;
+  const rlimit r{stack, stack};
+  setrlimit(RLIMIT_STACK, &r);
+}
+
+// Ends the run if it has not ended by itself within the time a run of the
+// program takes at most here, so a hang fails the row instead of the suite.
+void must_end_within(pid_t pid, int seconds) {
+  const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
+  for (int i = 0; i < seconds * 100; ++i) {
+    const std::string text = read_file(stat);
+    const size_t paren = text.rfind(')');
+    if (paren == std::string::npos || text.compare(paren + 2, 1, "Z") == 0) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGKILL);
+}
+
+// The names left beside a product: the data the run was given, the
+// product, and nothing hidden or half-written.
+std::set<std::string> data_and(const std::set<std::string>& products) {
+  std::set<std::string> names{"1.dgf", "2.dgf", "3.dgf", "4.dgf", "5.dgf", "SCEESIK.XM"};
+  names.insert(products.begin(), products.end());
+  return names;
+}
+
+// The program copied into the run's folder with one of its modules cut to
+// half its size, as an interrupted copy leaves it.
+void program_with_half_module(const std::string& dir, const char* module) {
+  copy_all_data(dir);
+  const std::filesystem::path built = std::filesystem::path(KELVAR_PROGRAM).parent_path();
+  std::filesystem::copy_file(KELVAR_PROGRAM, dir + "/kelvar");
+  const std::string whole = read_file((built / module).string());
+  std::ofstream(dir + "/" + module, std::ios::binary) << whole.substr(0, whole.size() / 2);
+}
+
+std::string half_module_line(const std::string& dir, const char* module) {
+  const std::filesystem::path built = std::filesystem::path(KELVAR_PROGRAM).parent_path();
+  const size_t whole = read_file((built / module).string()).size();
+  return dir + "/" + module + " is cut short (" + std::to_string(whole / 2) + " of " +
+         std::to_string(whole) + " bytes) and was not loaded";
+}
+
+const char* const tunnel_short[] = {"--part", "tunnel", "--key-at", "1500"};
+std::vector<std::string> short_show(std::vector<std::string> args) {
+  args.insert(args.end(), std::begin(tunnel_short), std::end(tunnel_short));
+  return args;
+}
+
+const char mkv_magic[] = "\x1a\x45\xdf\xa3";
 
 const fault_case cases[] = {
     {"module that is a FIFO nobody writes to",
@@ -380,6 +500,235 @@ const fault_case cases[] = {
       return c;
     }(),
 
+    // The process's surroundings: its standard descriptors, its limits, its
+    // modules, inputs that are not files.
+    {"capture with standard error closed",
+     copy_pictures,
+     short_show({"--capture", "v.mkv", "--capture-size", "native"}),
+     1,
+     "",
+     nullptr,
+     [](const std::string& dir, const program_run&) {
+       EXPECT_EQ(read_file(dir + "/v.mkv").substr(0, 4), mkv_magic);
+       std::set<std::string> names = data_and({"v.mkv"});
+       names.erase("SCEESIK.XM");
+       EXPECT_EQ(names_in(dir), names);
+     },
+     0,
+     0,
+     0,
+     {},
+     "",
+     [] { close(2); }},
+    {"dump with standard input and output closed",
+     [](const std::string&) {},
+     short_show({"--dump-frames", "d"}),
+     1,
+     "",
+     nullptr,
+     [](const std::string& dir, const program_run&) {
+       EXPECT_EQ(lines_of(read_file(dir + "/d/frames.tsv")).at(0), "refresh\tpart\tstep\tfile");
+       EXPECT_EQ(expect_consistent_dump(dir + "/d"), 24u);
+     },
+     0,
+     0,
+     0,
+     {},
+     "",
+     [] {
+       close(0);
+       close(1);
+     }},
+    {"capture with standard output a pipe nobody reads",
+     copy_all_data,
+     short_show({"--capture", "v.mkv", "--capture-size", "native"}),
+     1,
+     "",
+     nullptr,
+     [](const std::string& dir, const program_run& r) {
+       const std::vector<std::string> lines = lines_of(r.err);
+       ASSERT_EQ(lines.size(), 2u) << r.err;
+       EXPECT_EQ(lines[0].rfind("kelvar: wrote v.mkv: 0.34 s of video, ", 0), 0u) << r.err;
+       EXPECT_EQ(lines[1], "kelvar: standard output could not be written; its text was lost");
+       EXPECT_EQ(read_file(dir + "/v.mkv").substr(0, 4), mkv_magic);
+       EXPECT_EQ(names_in(dir), data_and({"v.mkv"}));
+     },
+     0,
+     0,
+     0,
+     {},
+     "",
+     stdout_to_closed_pipe},
+    {"dump with standard output a pipe nobody reads",
+     copy_all_data,
+     short_show({"--dump-frames", "d"}),
+     1,
+     "",
+     nullptr,
+     [](const std::string& dir, const program_run& r) {
+       EXPECT_EQ(r.err, "kelvar: standard output could not be written; its text was lost\n");
+       EXPECT_EQ(expect_consistent_dump(dir + "/d"), 24u);
+     },
+     0,
+     0,
+     0,
+     {},
+     "",
+     stdout_to_closed_pipe},
+    {"capture beyond the file-size limit", copy_all_data, short_show({"--capture", "v.mkv"}), 0, "",
+     nullptr,
+     [](const std::string& dir, const program_run& r) {
+       EXPECT_EQ(r.err, "kelvar: cannot write v.mkv: File too large\n");
+       EXPECT_EQ(names_in(dir), data_and({}));
+     },
+     100000},
+    {"capture whose encoder threads cannot start",
+     copy_all_data,
+     short_show({"--capture", "v.mkv", "--capture-size", "native"}),
+     0,
+     "",
+     nullptr,
+     [](const std::string& dir, const program_run& r) {
+       EXPECT_EQ(r.err,
+                 "kelvar: cannot write v.mkv: cannot start an encoder thread (Resource temporarily "
+                 "unavailable)\n");
+       EXPECT_EQ(names_in(dir), data_and({}));
+     },
+     0,
+     0,
+     0,
+     {},
+     "",
+     no_thread_can_start},
+    {"dump whose encoder threads cannot start",
+     copy_all_data,
+     short_show({"--dump-frames", "d"}),
+     1,
+     "",
+     nullptr,
+     [](const std::string& dir, const program_run& r) {
+       EXPECT_EQ(r.err, "");
+       EXPECT_EQ(expect_consistent_dump(dir + "/d"), 24u);
+     },
+     0,
+     0,
+     0,
+     {},
+     "",
+     no_thread_can_start},
+    {"window whose refresh timer cannot start",
+     copy_all_data,
+     {"--part", "tunnel"},
+     0,
+     "",
+     nullptr,
+     [](const std::string&, const program_run& r) {
+       EXPECT_EQ(r.err,
+                 "kelvar: no sound output found; the show plays without sound\n"
+                 "kelvar: cannot start the refresh timer's thread (Resource temporarily "
+                 "unavailable)\n");
+     },
+     0,
+     0,
+     24,
+     {"SDL_AUDIODRIVER=no-such-driver"},
+     "",
+     no_thread_can_start},
+    {"the window module cut short",
+     [](const std::string& dir) { program_with_half_module(dir, "libkelvar_sdl.so"); },
+     {"--part", "tunnel"},
+     1,
+     "",
+     nullptr,
+     [](const std::string& dir, const program_run& r) {
+       EXPECT_EQ(r.err, "kelvar: no display could be opened (" +
+                            half_module_line(dir, "libkelvar_sdl.so") +
+                            "); playing headless (--capture FILE.mp4 makes a video of the show "
+                            "instead)\n");
+     },
+     0,
+     0,
+     24,
+     {},
+     "kelvar"},
+    {"the capture module cut short",
+     [](const std::string& dir) { program_with_half_module(dir, "libkelvar_capture.so"); },
+     short_show({"--capture", "v.mkv"}),
+     0,
+     "",
+     nullptr,
+     [](const std::string& dir, const program_run& r) {
+       EXPECT_EQ(r.err,
+                 "kelvar: cannot capture: " + half_module_line(dir, "libkelvar_capture.so") + "\n");
+       EXPECT_FALSE(names_in(dir).count("v.mkv"));
+     },
+     0,
+     0,
+     0,
+     {},
+     "kelvar"},
+    {"picture file that is a FIFO nobody writes to",
+     [](const std::string& dir) {
+       copy_all_data(dir);
+       unlink((dir + "/2.dgf").c_str());
+       mkfifo((dir + "/2.dgf").c_str(), 0644);
+     },
+     {"--headless"},
+     1,
+     "",
+     [](const child_process& c, const std::string&) { must_end_within(c.pid, 60); },
+     [](const std::string&, const program_run& r) {
+       EXPECT_EQ(r.err,
+                 "kelvar: cannot read the picture 2.dgf (not a regular file); it is skipped\n");
+     }},
+    {"SIGTERM while /SC waits for an answer at a terminal",
+     copy_all_data,
+     {"--headless", "/SC"},
+     0,
+     "",
+     [](const child_process& c, const std::string&) {
+       for (int i = 0; i < 3000 && read_file(c.out_path).find("Output (1-") == std::string::npos;
+            ++i)
+         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+       kill(c.pid, SIGTERM);
+       must_end_within(c.pid, 10);
+     },
+     [](const std::string&, const program_run& r) {
+       EXPECT_EQ(r.err, "kelvar: stopped by SIGTERM\n");
+     },
+     0,
+     0,
+     0,
+     {},
+     "",
+     [] {
+       // A terminal on standard input, its other side held open and silent.
+       const int master = posix_openpt(O_RDWR | O_NOCTTY);
+       if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) _exit(96);
+       const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+       if (terminal < 0) _exit(96);
+       dup2(terminal, 0);
+       close(terminal);
+     }},
+    {"--loop without a module",
+     copy_pictures,
+     {"--dump-frames", "d", "--loop", "--part", "tunnel", "--key-at", "1500"},
+     0,
+     "",
+     // The second round has started when its first frames are listed.
+     [](const child_process& c, const std::string& dir) {
+       wait_for_lines(dir + "/d/frames.tsv", 60);
+       kill(c.pid, SIGTERM);
+     },
+     [](const std::string& dir, const program_run& r) {
+       const std::vector<std::string> lines = lines_of(r.err);
+       ASSERT_EQ(lines.size(), 2u) << r.err;
+       EXPECT_EQ(lines[0],
+                 "kelvar: cannot read the music module SCEESIK.XM; the show runs without music");
+       EXPECT_EQ(lines[1].rfind("kelvar: stopped by SIGTERM; the dump stopped after ", 0), 0u);
+       EXPECT_GT(expect_consistent_dump(dir + "/d"), 24u);
+     }},
+
     // The display: the X server going away, and one of 16 bits a pixel.
     {"X server killed mid-show",
      copy_all_data,
@@ -451,7 +800,8 @@ const fault_case cases[] = {
      [](const std::string& dir, const program_run& r) {
        EXPECT_EQ(r.err, "kelvar: no display could be opened (" + dir +
                             "/libkelvar_sdl.so: cannot open shared object file: No such file or "
-                            "directory); playing headless\n");
+                            "directory); playing headless (--capture FILE.mp4 makes a video of "
+                            "the show instead)\n");
        EXPECT_NE(r.out.find("Thanks for watching!"), std::string::npos) << r.out;
      },
      0,
@@ -476,6 +826,208 @@ const fault_case cases[] = {
      0,
      24,
      {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=@/sound.raw"}},
+
+    // The dump's and the capture's own files: created new, never through
+    // anything planted at their names; nothing stale of theirs left.
+    {"dump with a link planted at a frame's temporary name while it runs",
+     [](const std::string& dir) { std::ofstream(dir + "/keep.txt") << "the person's"; },
+     {"--dump-frames", "d"},
+     0,
+     "",
+     [](const child_process&, const std::string& dir) {
+       wait_for_lines(dir + "/d/frames.tsv", 20);
+       symlink("../keep.txt", (dir + "/d/.02000.png.part").c_str());
+     },
+     [](const std::string& dir, const program_run& r) {
+       EXPECT_EQ(r.err, no_music_line + "kelvar: cannot write d/02000.png: File exists\n");
+       EXPECT_EQ(read_file(dir + "/keep.txt"), "the person's");
+       EXPECT_TRUE(std::filesystem::is_symlink(dir + "/d/.02000.png.part"));
+       EXPECT_FALSE(std::filesystem::exists(dir + "/d/02000.png"));
+     }},
+    {"dump into a folder holding a killed dump's temporaries and wider frames",
+     [](const std::string& dir) {
+       std::ofstream(dir + "/keep.txt") << "the person's";
+       mkdir((dir + "/d").c_str(), 0755);
+       for (const char* f : {".00001.png.part", "123456.png", "0000001477.png", "1234.png"})
+         std::ofstream(dir + "/d/" + f) << "earlier";
+       symlink("../keep.txt", (dir + "/d/.01477.png.part").c_str());
+     },
+     {"--dump-frames", "d", "--part", "tunnel", "--key-at", "1500"},
+     1,
+     "",
+     nullptr,
+     [](const std::string& dir, const program_run& r) {
+       EXPECT_EQ(r.err, no_music_line);
+       EXPECT_EQ(expect_consistent_dump(dir + "/d"), 24u);
+       EXPECT_EQ(read_file(dir + "/keep.txt"), "the person's");
+       const std::set<std::string> names = names_in(dir + "/d");
+       EXPECT_TRUE(names.count("1234.png"));
+       for (const char* gone :
+            {".00001.png.part", ".01477.png.part", "123456.png", "0000001477.png"})
+         EXPECT_FALSE(names.count(gone)) << gone;
+     }},
+    {"looping dump names its frames with room to count for years",
+     [](const std::string&) {},
+     {"--dump-frames", "d", "--loop"},
+     0,
+     "",
+     [](const child_process& c, const std::string& dir) { stop_with(c.pid, dir, SIGTERM); },
+     [](const std::string& dir, const program_run& r) {
+       EXPECT_NE(r.err.find("kelvar: stopped by SIGTERM; the dump stopped after "),
+                 std::string::npos)
+           << r.err;
+       EXPECT_GT(expect_consistent_dump(dir + "/d"), 0u);
+       EXPECT_TRUE(names_in(dir + "/d").count("0000000001.png"));
+     }},
+    {"capture to a name of 250 bytes",
+     [](const std::string&) {},
+     {"--capture", std::string(246, 'v') + ".mkv", "--capture-size", "native", "--part", "tunnel",
+      "--key-at", "1500"},
+     1,
+     "",
+     nullptr,
+     [](const std::string& dir, const program_run& r) {
+       EXPECT_EQ(lines_of(r.err).size(), 2u) << r.err;  // the music's line, and the closing one
+       EXPECT_EQ(names_in(dir), (std::set<std::string>{std::string(246, 'v') + ".mkv"}));
+     }},
+    {"capture killed with SIGKILL",
+     [](const std::string&) {},
+     {"--capture", "v.mkv", "--capture-size", "native"},
+     -1,
+     "",
+     [](const child_process& c, const std::string& dir) {
+       wait_for_file_in(c.pid, dir);
+       std::this_thread::sleep_for(std::chrono::milliseconds(300));
+       kill(c.pid, SIGKILL);
+     },
+     [](const std::string& dir, const program_run&) { EXPECT_TRUE(names_in(dir).empty()); }},
+    {"two captures to one file",
+     [](const std::string&) {},
+     {"--capture", "v.mkv"},
+     0,
+     "kelvar: capture stopped by SIGTERM; v.mkv not written",
+     [](const child_process& c, const std::string& dir) {
+       wait_for_file_in(c.pid, dir);
+       const program_run second = run_kelvar({"--capture", "v.mkv", "--capture-size", "native",
+                                              "--part", "tunnel", "--key-at", "1500"},
+                                             dir);
+       kill(c.pid, SIGTERM);
+       EXPECT_EQ(second.status, 0) << second.err;
+       EXPECT_EQ(second.err,
+                 "kelvar: v.mkv is being written by another kelvar; not capturing "
+                 "there\n");
+     },
+     [](const std::string& dir, const program_run&) { EXPECT_TRUE(names_in(dir).empty()); }},
+
+    // The window's keys and its life among other clients, the lines a
+    // person sees when there is none, and the window's options.
+    {"Escape in a window without --loop",
+     copy_all_data,
+     {"--part", "tunnel"},
+     0,
+     "",
+     [](const child_process&, const std::string&) {
+       EXPECT_TRUE(xvfb_wait_for_picture(running_xvfb));
+       EXPECT_TRUE(xvfb_send_key(running_xvfb, XK_Escape));
+     },
+     [](const std::string&, const program_run& r) {
+       EXPECT_EQ(r.err, "kelvar: stopped by Escape\n");
+       EXPECT_EQ(r.out.find("Thanks for watching!"), std::string::npos) << r.out;
+     },
+     0,
+     0,
+     24},
+    {"the window destroyed by another client",
+     copy_all_data,
+     {"--loop"},
+     0,
+     "",
+     [](const child_process&, const std::string&) {
+       EXPECT_TRUE(xvfb_wait_for_picture(running_xvfb));
+       EXPECT_TRUE(xvfb_destroy_window(running_xvfb));
+     },
+     [](const std::string&, const program_run& r) {
+       // BadWindow or BadDrawable, whichever request reaches the server first.
+       const std::string says = "kelvar: the window was lost (the X server refused a request: Bad";
+       EXPECT_EQ(r.err.rfind(says, 0), 0u) << r.err;
+       EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
+       EXPECT_EQ(r.err.substr(r.err.size() - 19), "; the show stopped\n") << r.err;
+     },
+     0,
+     0,
+     24},
+    {"no display and no XDG_RUNTIME_DIR",
+     copy_all_data,
+     {"--part", "tunnel"},
+     1,
+     "",
+     nullptr,
+     [](const std::string&, const program_run& r) {
+       EXPECT_EQ(r.err,
+                 "kelvar: no display could be opened (X11: DISPLAY is not set; Wayland: "
+                 "XDG_RUNTIME_DIR is not set); playing headless (--capture FILE.mp4 makes a "
+                 "video of the show instead)\n");
+     },
+     0,
+     0,
+     0,
+     {"XDG_RUNTIME_DIR"}},  // a name alone: putenv takes it out
+    {"--window with a size below the least",
+     [](const std::string&) {},
+     {"--window", "200x150"},
+     0,
+     "",
+     nullptr,
+     [](const std::string&, const program_run& r) {
+       EXPECT_EQ(r.err,
+                 "kelvar: --window needs WIDTHxHEIGHT from 320x240 to 16384x16384 (see kelvar "
+                 "--help)\n");
+       EXPECT_EQ(r.out, "");
+     }},
+    // Standard output a line at a time: the banner is in the log (a file
+    // here; a pipe is buffered the same) while the show still runs.
+    {"the banner reaches a log at once",
+     [](const std::string&) {},
+     {"--headless", "--loop"},
+     0,
+     "kelvar: stopped by SIGTERM",
+     [](const child_process& c, const std::string&) {
+       wait_for_lines(c.out_path, 2);
+       EXPECT_NE(read_file(c.out_path).find("Kelvar Demo OS"), std::string::npos);
+       kill(c.pid, SIGTERM);
+     }},
+    // 80% of the tests' 800x600 screen holds 320x240 twice; full screen
+    // covers it, with no window manager to ask.
+    window_place_case("a window at its chosen size", {}, {0, 0, 640, 480}),
+    window_place_case("--fullscreen on a bare X server", {"--fullscreen"}, {0, 0, 800, 600}),
+    window_place_case("--window 800x480", {"--window=800x480"}, {0, 60, 800, 480}),
+    // Under the sanitizers as a person runs the program, without the
+    // suite's suppression file (a name alone: putenv takes it out): the
+    // tori kept by design, and the window with the renderer SDL picks by
+    // itself (Mesa's OpenGL under Xvfb, unloaded before the leak check),
+    // not only its software one.
+    {"the torus part without the suite's leak suppressions",
+     copy_all_data,
+     {"--headless", "--part", "torus", "--key-at", "900"},
+     1,
+     "",
+     nullptr,
+     [](const std::string&, const program_run& r) { EXPECT_EQ(r.err, ""); },
+     0,
+     0,
+     0,
+     {"LSAN_OPTIONS"}},
+    {"a window with the default renderer, without the suite's leak suppressions",
+     copy_all_data,
+     {"--part", "tunnel"},
+     1,
+     "",
+     nullptr,
+     [](const std::string&, const program_run& r) { EXPECT_EQ(r.err, ""); },
+     0,
+     0,
+     24,
+     {"SDL_RENDER_DRIVER", "LSAN_OPTIONS"}},
     // Ctrl-C in the tunnel stops the music at full level: the window plays
     // it out down a ramp of a few milliseconds, not with a click.
     {"Ctrl-C in the tunnel in a window, its sound written to a file",
@@ -520,8 +1072,8 @@ TEST_P(Fault, EndsAsItShould) {
     environment.push_back(setting);
   }
   const std::string program = c.program.empty() ? "" : dir + "/" + c.program;
-  const child_process child =
-      start_kelvar(c.args, dir, c.file_limit, memory, running_xvfb.display, environment, program);
+  const child_process child = start_kelvar(c.args, dir, c.file_limit, memory, running_xvfb.display,
+                                           environment, program, c.in_child);
   if (c.meanwhile) c.meanwhile(child, dir);
   const program_run r = finish_child(child);
   xvfb_stop(&running_xvfb);

@@ -384,9 +384,17 @@ TEST(CaptureProgram, AFailedOrStoppedCaptureLeavesNoFileSaysWhyInOneLineAndEndsW
     const child_process child =
         start_kelvar(args, c.whole_show ? data_dir : temp_dir(), c.file_limit);
     if (c.signal_after_start) {
-      // Once the temporary file is there the capture is under way.
-      for (int i = 0; i < 3000 && files_in(out).empty(); ++i)
+      // Once it has a file open in out (one without a name, where the file
+      // system has them) the capture is under way.
+      const std::string fds = "/proc/" + std::to_string(child.pid) + "/fd";
+      bool writing = false;
+      for (int i = 0; i < 3000 && !writing; ++i) {
+        std::error_code e;
+        for (const auto& fd : std::filesystem::directory_iterator(fds, e))
+          writing = writing ||
+                    std::filesystem::read_symlink(fd.path(), e).string().rfind(out + "/", 0) == 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       kill(child.pid, c.signal_after_start);
     }

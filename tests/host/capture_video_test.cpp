@@ -137,15 +137,37 @@ TEST(CaptureVideo, FramesCodedAloneComeBackInOrderAndARepeatIsThePacketAgain) {
   }
 }
 
+#if !defined(__has_feature)
+#define __has_feature(x) 0
+#endif
+#if defined(__SANITIZE_THREAD__) || __has_feature(thread_sanitizer)
+constexpr bool thread_sanitized = true;
+#else
+constexpr bool thread_sanitized = false;
+#endif
+
 TEST(CaptureVideo, TheNumberOfEncodersDoesNotChangeABit) {
   const scan a = make_scan(1), b = make_scan(5), c = make_scan(9);
   const std::vector<const scan*> frames{&a, &b, &c, &c, &b, &a, &c, &b, &a, &a};
   std::string one_extradata, many_extradata;
   const std::vector<packet_copy> one = encode(config(".mkv", 1), frames, &one_extradata);
   const std::vector<packet_copy> many = encode(config(".mkv", 4), frames, &many_extradata);
+  // A budget for one encoder: the four workers become its slice threads.
+  // libavcodec's slice threads hand work on in ways a thread sanitizer
+  // cannot follow (the library is not instrumented), so that build codes
+  // them on one thread.
+  capture_video_config sliced_config = config(".mkv", thread_sanitized ? 1 : 4);
+  sliced_config.memory_budget = 320 * 200 * 148;
+  std::string sliced_extradata;
+  const std::vector<packet_copy> sliced = encode(sliced_config, frames, &sliced_extradata);
   EXPECT_EQ(one_extradata, many_extradata);
+  EXPECT_EQ(one_extradata, sliced_extradata);
   ASSERT_EQ(one.size(), many.size());
-  for (size_t i = 0; i < one.size(); ++i) EXPECT_TRUE(one[i].bytes == many[i].bytes) << i;
+  ASSERT_EQ(one.size(), sliced.size());
+  for (size_t i = 0; i < one.size(); ++i) {
+    EXPECT_TRUE(one[i].bytes == many[i].bytes) << i;
+    EXPECT_TRUE(one[i].bytes == sliced[i].bytes) << i;
+  }
 }
 
 TEST(CaptureVideo, LargeFramesGetAsManyEncodersAsTheMemoryBudgetHolds) {

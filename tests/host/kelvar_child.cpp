@@ -1,6 +1,5 @@
 #include "tests/host/kelvar_child.h"
 
-#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -8,8 +7,8 @@
 
 child_process start_kelvar(const std::vector<std::string>& args, const std::string& dir,
                            long file_limit, long memory_limit, const std::string& display,
-                           const std::vector<std::string>& environment,
-                           const std::string& program) {
+                           const std::vector<std::string>& environment, const std::string& program,
+                           const std::function<void()>& in_child) {
   const std::string path = program.empty() ? KELVAR_PROGRAM : program;
   std::vector<char*> argv{const_cast<char*>(path.c_str())};
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -27,8 +26,6 @@ child_process start_kelvar(const std::vector<std::string>& args, const std::stri
     }
     for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
     if (file_limit > 0) {
-      // A write beyond the limit then fails with EFBIG instead of killing.
-      signal(SIGXFSZ, SIG_IGN);
       const rlimit r{static_cast<rlim_t>(file_limit), static_cast<rlim_t>(file_limit)};
       setrlimit(RLIMIT_FSIZE, &r);
     }
@@ -36,6 +33,7 @@ child_process start_kelvar(const std::vector<std::string>& args, const std::stri
       const rlimit r{static_cast<rlim_t>(memory_limit), static_cast<rlim_t>(memory_limit)};
       setrlimit(RLIMIT_AS, &r);
     }
+    if (in_child) in_child();
     execv(path.c_str(), argv.data());
     return 98;
   });

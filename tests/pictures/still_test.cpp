@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -106,16 +108,27 @@ TEST_F(StillPicture, AShortFileGivesWhatItHoldsAndKeepsTheRest) {
   }
 }
 
-TEST_F(StillPicture, AFileThatCannotBeReadKeepsThePreviousPicture) {
-  // A directory opens for reading, and every read of it fails: nothing
-  // changes but entry 255, which goes white for any file that opened.
-  scratch_dir dir;
-  const dgf_picture a = test_picture(2);
-  write_dgf("2.dgf", a);
-  std::filesystem::create_directory("3.dgf");
-  demo("2.dgf", 150);
-  tint_entry_255();
-  show_and_check("3.dgf", a.pixels, shown_palette(a));
+TEST_F(StillPicture, AFileThatCannotBeReadIsSkippedAsAMissingOne) {
+  // Only a regular file is read: a directory, or a FIFO nobody writes to
+  // (whose open would otherwise wait for ever), leaves the colour table as
+  // a missing file does, entry 255 included.
+  for (const bool fifo : {false, true}) {
+    SCOPED_TRACE(fifo ? "FIFO" : "directory");
+    scratch_dir dir;
+    const dgf_picture a = test_picture(2);
+    write_dgf("2.dgf", a);
+    if (fifo)
+      ASSERT_EQ(mkfifo("3.dgf", 0644), 0);
+    else
+      std::filesystem::create_directory("3.dgf");
+    demo("2.dgf", 150);
+    tint_entry_255();
+    std::vector<uint8_t> colours = shown_palette(a);
+    colours[765] = 1;
+    colours[766] = 2;
+    colours[767] = 3;
+    show_and_check("3.dgf", a.pixels, colours);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "framework/vga.h"
 #include "tools/images/generators.hpp"
 
+#include "tools/images/chrome_ramp.hpp"
 #include "tools/images/colour_ramp.hpp"
 #include "tools/images/quantize.hpp"
 #include "tools/images/random.hpp"
@@ -66,13 +67,6 @@ Layer text_layer(const std::string& text, const TextStyle& style, double outline
   return layer;
 }
 
-// Chrome lettering: sky above the horizon line, earth below it, a bright
-// rim at the line, the classic airbrushed logo look.
-const std::vector<RampStop> chrome = {
-    {0.00, 0.30, 0.50, 0.95}, {0.40, 0.85, 0.93, 1.00}, {0.50, 1.00, 1.00, 1.00},
-    {0.52, 0.30, 0.16, 0.10}, {0.75, 0.85, 0.50, 0.18}, {1.00, 1.00, 0.88, 0.60},
-};
-
 }  // namespace
 
 // The closing picture: the group's chrome logo over a dark perspective grid
@@ -131,7 +125,7 @@ Picture make_logo_screen() {
     c = mix(c, {0.0, 0.0, 0.0}, at(logo.shadow, sx, sy) * 0.75);
     c = mix(c, {0.03, 0.02, 0.10}, at(logo.outline, sx, sy));
     const double t = std::clamp((y - logo_top) / logo_height, 0.0, 1.0);
-    c = mix(c, sample_ramp(chrome, t), at(logo.fill, sx, sy));
+    c = mix(c, sample_ramp(chrome_ramp, t), at(logo.fill, sx, sy));
 
     c = mix(c, {0.0, 0.0, 0.0}, at(title.shadow, sx, sy) * 0.6);
     c = mix(c, {0.10, 0.02, 0.05}, at(title.outline, sx, sy));

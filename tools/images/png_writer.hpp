@@ -10,4 +10,8 @@ namespace images {
 void write_png(const std::filesystem::path& path, int width, int height,
                const std::vector<std::uint8_t>& rgb);
 
+// Writes an 8-bit RGBA PNG; rgba holds width * height * 4 bytes.
+void write_png_rgba(const std::filesystem::path& path, int width, int height,
+                    const std::vector<std::uint8_t>& rgba);
+
 }  // namespace images

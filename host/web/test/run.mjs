@@ -5,7 +5,9 @@
 // screenshot is taken in each part. Then paced shows as people see them:
 // a key pressed while the page loads starts the show, none of its music is
 // lost, Escape ends it at once, a key in the tunnel ends it with the
-// closing line, and a key plays it again.
+// closing line, and a key plays it again. Last, the page as an app: its
+// manifest has every field and the browser finds it installable, and once
+// visited it plays with the server stopped.
 //
 //   node run.mjs WEB-DIR NATIVE-TRACE OUT-DIR NODE-DIR
 // NODE-DIR holds the node modules (puppeteer-core), installed outside the
@@ -24,7 +26,8 @@ fs.mkdirSync(out_dir, { recursive: true });
 // that does not decode is a bad request. While data_gate is set, the
 // program's data waits for it (a page still loading).
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream', '.svg': 'image/svg+xml' };
+                '.data': 'application/octet-stream', '.svg': 'image/svg+xml', '.png': 'image/png',
+                '.webmanifest': 'application/manifest+json' };
 let data_gate = null;
 const server = http.createServer(async (req, res) => {
   let name;
@@ -222,10 +225,64 @@ try {
         `a key on the end screen plays the show again (${again.state}) ${tunnel.errors.join('; ')}`);
   console.log(`     from the click to the first picture: ${seen.first.toFixed(1)} ms (started while loading)`);
   await tunnel.page.close();
+
+  await check_installable_offline();
 } finally {
   await compiled.close();
   await browser.close();
   server.close();
+}
+
+// The manifest, as the browser reads it, and whether the browser would
+// install the page (in the usual profile: nothing installs from a private
+// one); then, in a fresh profile, the page visited once and played with
+// the server gone.
+async function check_installable_offline() {
+  const app = await browser.newPage();
+  await app.goto(base);
+  const cdp = await app.createCDPSession();
+  const { url, errors: parse_errors, data } = await cdp.send('Page.getAppManifest');
+  const manifest = JSON.parse(data || 'null') || {};
+  const icons = (manifest.icons || []).map(i => `${i.src} ${i.sizes} ${i.type}`).sort();
+  check(url.endsWith('/manifest.webmanifest') && parse_errors.length === 0 &&
+        manifest.name === 'Kelvar' && manifest.short_name === 'Kelvar' && manifest.start_url === './' &&
+        manifest.display === 'fullscreen' && manifest.orientation === 'landscape' &&
+        JSON.stringify(icons) === JSON.stringify(['kelvar.png 256x256 image/png', 'kelvar.svg any image/svg+xml']),
+        `the manifest parses with every field (${JSON.stringify(parse_errors)}, ${icons.join('; ')})`);
+  for (const icon of ['kelvar.png', 'kelvar.svg'])
+    check(await status_of('/' + icon) === 200, `the manifest's ${icon} is served`);
+  await app.evaluate(() => navigator.serviceWorker.ready);
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  check(installabilityErrors.length === 0,
+        `the browser can install the page (${JSON.stringify(installabilityErrors)})`);
+  await app.close();
+
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1280, height: 800 });
+  const errors = [];
+  page.on('pageerror', e => errors.push(String(e)));
+  await page.goto(base);
+  // The worker keeps the files when it installs; it is ready once it has.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+
+  server.closeAllConnections();
+  await new Promise(ok => server.close(ok));
+  check(await status_of('/kelvar.html') === 0, 'the server is stopped');
+  await page.goto(base + '?part=tunnel');
+  await page.waitForFunction(() => window.kelvar && kelvar.state === 'ready', { timeout: 30000 });
+  await page.mouse.click(640, 400);
+  await page.waitForFunction(() => kelvar.first_frame_ms !== null, { timeout: 30000 });
+  await new Promise(ok => setTimeout(ok, 1000));
+  const offline = await page.evaluate(() => ({ state: kelvar.state, sound: kelvar.sound_frames,
+    controlled: navigator.serviceWorker.controller !== null }));
+  await page.screenshot({ path: path.join(out_dir, 'offline.png') });
+  check(offline.controlled && offline.state === 'running' && offline.sound > 0 && errors.length === 0,
+        `with the server stopped the page plays from the kept files (${JSON.stringify(offline)}) ${errors.join('; ')}`);
+  await page.keyboard.press('x');
+  await page.waitForFunction(() => kelvar.state === 'ended', { timeout: 5000, polling: 10 });
+  check(await page.evaluate(() => kelvar.status) === 1, 'and to its end (status 1)');
+  await context.close();
 }
 
 // The music since the start reached Web Audio in time: its first samples
