@@ -3,15 +3,40 @@
 #include "framework/host.h"
 #include "framework/keyboard.h"
 #include "framework/soundkit.h"
+#include "framework/study.h"
 
 #include <time.h>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
 
-bool virtual_mode = true;
-std::chrono::steady_clock::time_point real_base;
+using steady = std::chrono::steady_clock;
+
+// Written on the show's thread only, under real_lock, which the sound
+// kit's timer thread reads it under.
+std::atomic<bool> virtual_mode{true};
+// The kind of time the host runs on, which a seek's replay leaves for the
+// virtual clock and hands back to.
+bool host_virtual = true;
+
+// Real time: the clock reads anchor_dot + the time since anchor_time at
+// rate_num / rate_den, or stands at anchor_dot while stopped. Every change
+// starts from the reading at that moment and wakes the sleepers; a restart
+// (a new epoch) also tells the timer the tick it fires next.
+std::mutex real_lock;
+std::condition_variable real_changed;
+steady::time_point anchor_time;
+uint64_t anchor_dot = 0;
+uint64_t rate_num = 1, rate_den = 1;
+bool stopped = false;
+uint64_t epoch = 0;
+uint64_t epoch_next_tick = 1;
+
+// A sleeper on a clock that does not move looks again this often.
+constexpr auto still_slice = std::chrono::milliseconds(20);
 
 // Virtual time: the clock reading and the last tick run.
 uint64_t vnow = 0;
@@ -24,12 +49,54 @@ uint64_t dots_to_ns(uint64_t dots) {
   return (dots * 1000000 + pc_dot_clock_hz / 1000 - 1) / (pc_dot_clock_hz / 1000);
 }
 
+// Under real_lock.
+uint64_t real_dots(steady::time_point t) {
+  if (stopped || t <= anchor_time) return anchor_dot;
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(t - anchor_time).count();
+  return anchor_dot + ns_to_dots(static_cast<uint64_t>(ns) * rate_num / rate_den);
+}
+steady::time_point real_time_of(uint64_t dot) {
+  if (dot <= anchor_dot) return anchor_time;
+  return anchor_time + std::chrono::nanoseconds(dots_to_ns(dot - anchor_dot) * rate_den / rate_num);
+}
+
+// Starts the real clock again at dot, stopped or running. Under real_lock.
+void re_anchor(uint64_t dot, bool stop) {
+  anchor_time = steady::now();
+  anchor_dot = dot;
+  stopped = stop;
+  real_changed.notify_all();
+}
+
+// Hands the host a scan-out, unless a seek replays the show unseen.
+void show_scanout(const pc_host& host, uint64_t tick) {
+  if (study_unseen(tick)) return;
+  if (host.scanout) host.scanout(tick);
+  study_shown(tick);
+}
+
+// A replay for a host on real time ends at its target tick: the clock goes
+// back to real time standing at that tick, whose scan-out the wait that
+// goes on then takes; the timer fires the ticks after it.
+void hand_back(uint64_t tick) {
+  std::lock_guard<std::mutex> g(real_lock);
+  virtual_mode = false;
+  last_scanout = tick - 1;
+  ++epoch;
+  epoch_next_tick = tick + 1;
+  re_anchor(tick * pc_dots_per_refresh, study_state().paused);
+}
+
 void run_virtual_tick() {
+  // A paused clock holds here, before it moves; a seek leaves from here.
+  study_hold();
   ++vtick;
   vnow = vtick * pc_dots_per_refresh;
-  if (const auto scanout = host_plugged().scanout) scanout(vtick);
+  const bool hands_back = !host_virtual && vtick == study_replay_target();
+  if (!hands_back) show_scanout(host_plugged(), vtick);
   key_tick(vtick);
   soundkit_virtual_tick(vtick);
+  if (hands_back) hand_back(vtick);
 }
 
 }  // namespace
@@ -40,14 +107,29 @@ void pc_service() {
   if (tick == last_scanout) return;
   last_scanout = tick;
   const pc_host& host = host_plugged();
-  if (host.scanout) host.scanout(tick);
+  show_scanout(host, tick);
   if (host.idle) host.idle();
+  study_hold();
 }
 
 void pc_clock_start(bool virtual_time, uint64_t ticks_passed) {
-  virtual_mode = virtual_time;
-  real_base = std::chrono::steady_clock::now() -
-              std::chrono::nanoseconds(dots_to_ns(ticks_passed * pc_dots_per_refresh));
+  host_virtual = virtual_time;
+  pc_clock_replay(ticks_passed);
+  if (virtual_time) return;
+  std::lock_guard<std::mutex> g(real_lock);
+  virtual_mode = false;
+  ++epoch;
+  epoch_next_tick = ticks_passed + 1;
+  rate_num = rate_den = 1;
+  re_anchor(ticks_passed * pc_dots_per_refresh, false);
+}
+
+void pc_clock_replay(uint64_t ticks_passed) {
+  {
+    std::lock_guard<std::mutex> g(real_lock);
+    virtual_mode = true;
+    real_changed.notify_all();
+  }
   vtick = ticks_passed;
   vnow = vtick * pc_dots_per_refresh;
   last_scanout = ticks_passed;
@@ -57,10 +139,8 @@ bool pc_clock_is_virtual() { return virtual_mode; }
 
 uint64_t pc_now() {
   if (virtual_mode) return vnow;
-  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                      std::chrono::steady_clock::now() - real_base)
-                      .count();
-  return ns_to_dots(static_cast<uint64_t>(ns));
+  std::lock_guard<std::mutex> g(real_lock);
+  return real_dots(steady::now());
 }
 
 uint64_t pc_tick_index() {
@@ -68,16 +148,63 @@ uint64_t pc_tick_index() {
   return pc_now() / pc_dots_per_refresh;
 }
 
+void pc_clock_stop(bool stop) {
+  if (virtual_mode) return;
+  std::lock_guard<std::mutex> g(real_lock);
+  re_anchor(real_dots(steady::now()), stop);
+}
+
+void pc_clock_set_rate(uint32_t num, uint32_t den) {
+  std::lock_guard<std::mutex> g(real_lock);
+  if (!virtual_mode) re_anchor(real_dots(steady::now()), stopped);
+  rate_num = num;
+  rate_den = den;
+}
+
+void pc_clock_stand_at(uint64_t t) {
+  if (virtual_mode) return;
+  std::lock_guard<std::mutex> g(real_lock);
+  re_anchor(t, true);
+}
+
 void pc_sleep_until_dot(uint64_t t) {
-  const auto when = real_base + std::chrono::nanoseconds(dots_to_ns(t));
-  std::this_thread::sleep_until(when);
+  std::unique_lock<std::mutex> g(real_lock);
+  if (virtual_mode || stopped) {
+    real_changed.wait_for(g, still_slice);
+    return;
+  }
+  if (real_dots(steady::now()) >= t) return;
+  real_changed.wait_until(g, real_time_of(t));
+}
+
+bool pc_await_tick(uint64_t* tick, uint64_t* seen_epoch) {
+  std::unique_lock<std::mutex> g(real_lock);
+  if (virtual_mode) {
+    real_changed.wait_for(g, still_slice);
+    return false;
+  }
+  if (*seen_epoch != epoch) {
+    *seen_epoch = epoch;
+    *tick = epoch_next_tick;
+  }
+  if (real_dots(steady::now()) >= *tick * pc_dots_per_refresh) {
+    ++*tick;
+    return true;
+  }
+  if (stopped)
+    real_changed.wait_for(g, still_slice);
+  else
+    real_changed.wait_until(g, real_time_of(*tick * pc_dots_per_refresh));
+  return false;
 }
 
 void pc_wait_until(uint64_t t) {
-  if (virtual_mode) {
-    while ((vtick + 1) * pc_dots_per_refresh <= t) run_virtual_tick();
-    if (t > vnow) vnow = t;
-    return;
+  while (virtual_mode) {
+    if ((vtick + 1) * pc_dots_per_refresh > t) {
+      if (t > vnow) vnow = t;
+      return;
+    }
+    run_virtual_tick();
   }
   pc_service();
   for (;;) {
@@ -91,9 +218,9 @@ void pc_wait_until(uint64_t t) {
 }
 
 void pc_wait_change(const std::atomic<uint32_t>& v, uint32_t old) {
-  if (virtual_mode) {
-    while (v.load() == old) run_virtual_tick();
-    return;
+  while (virtual_mode) {
+    if (v.load() != old) return;
+    run_virtual_tick();
   }
   pc_service();
   v.wait(old);

@@ -26,6 +26,15 @@ inline constexpr uint32_t pc_refresh_millihertz =
 // whole show).
 void pc_clock_start(bool virtual_time, uint64_t ticks_passed = 0);
 bool pc_clock_is_virtual();
+// Study mode's seek (framework/study.h): the show replays on the virtual
+// clock from ticks_passed; a host on real time gets the clock back where
+// the replay reaches its target.
+void pc_clock_replay(uint64_t ticks_passed);
+// Real time: stops the clock or lets it go on from where it stands; runs
+// it at num / den of the display's rate; sets a stopped clock at dot t.
+void pc_clock_stop(bool stop);
+void pc_clock_set_rate(uint32_t num, uint32_t den);
+void pc_clock_stand_at(uint64_t t);
 
 // Dots since the machine started.
 uint64_t pc_now();
@@ -51,6 +60,11 @@ void pc_wait_change(const std::atomic<uint32_t>& v, uint32_t old);
 // that blocks on something else (the terminal) calls it while it waits.
 void pc_service();
 
-// Real time only: the wall-clock instant of dot t, for threads that sleep
-// until a tick.
+// Real time: sleeps until the clock reaches dot t, or less when the clock
+// stops, changes its rate or goes on: callers look at the clock again.
 void pc_sleep_until_dot(uint64_t t);
+// For the sound kit's timer thread: true when the clock has reached tick
+// *tick (which then moves on), false after a while without (the caller
+// looks at its own flags and asks again). A clock started again (a seek's
+// hand-back) has its own next tick, which *seen_epoch tells apart.
+bool pc_await_tick(uint64_t* tick, uint64_t* seen_epoch);

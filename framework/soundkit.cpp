@@ -27,6 +27,7 @@
 #include "framework/soundkit_fade.h"
 #include "framework/soundkit_faults.h"
 #include "framework/soundkit_mix.h"
+#include "framework/study.h"
 #include "framework/vga.h"
 #include "framework/warn_once.h"
 
@@ -73,6 +74,23 @@ std::thread timer_thread;
 
 std::vector<int16_t> tick_buffer;
 
+// Study mode's music: the whole show's, rendered once (soundkit_score_music).
+std::vector<int16_t> score;
+// Slow motion renders the module at a lower tempo. The tick it rendered
+// last (a tick that does not follow it puts the module where the clock is),
+// and the rest of the frames a tick lasts at that rate, carried.
+uint64_t slow_tick = 0;
+study_speed slow_speed;
+uint64_t slow_carry = 0;
+
+// The live device's place in the score, under play_lock; it moves at the
+// study's rate. Below 1 the module plays from there, put in place when the
+// place or the rate changes.
+uint64_t live_at = 0;
+bool live_running = true;
+study_speed live_speed;
+bool live_module_placed = false;
+
 // Module files beyond this size are not music for this show.
 constexpr long max_module_bytes = 64L << 20;
 
@@ -87,10 +105,39 @@ size_t read_music(soundkit_module* m, size_t frames, int16_t* out) {
   return openmpt_module_read_interleaved_stereo(m->mod, soundkit_mix::sample_rate, frames, out);
 }
 
+// Study mode: the score at the study's rate into out. Under play_lock.
+void live_score(int16_t* out, int frames) {
+  std::fill(out, out + frames * 2, int16_t{0});
+  if (!live_running) return;
+  const uint64_t n = static_cast<uint64_t>(frames);
+  const uint64_t have = score.size() / 2;
+  if (live_speed == study_speed{}) {
+    if (live_at < have)
+      std::copy_n(score.begin() + static_cast<long>(live_at * 2), std::min(n, have - live_at) * 2,
+                  out);
+    live_at += n;
+    return;
+  }
+  if (live_speed.num < live_speed.den && playing) {
+    if (!live_module_placed) {
+      openmpt_module_set_position_seconds(playing->mod,
+                                          static_cast<double>(live_at) / soundkit_mix::sample_rate);
+      openmpt_module_ctl_set_floatingpoint(playing->mod, "play.tempo_factor",
+                                           static_cast<double>(live_speed.num) / live_speed.den);
+      live_module_placed = true;
+    }
+    read_music(playing, n, out);
+  }
+  live_at += n * static_cast<uint64_t>(live_speed.num) / static_cast<uint64_t>(live_speed.den);
+}
+
 void render_live(int16_t* out, int frames) {
   std::lock_guard<std::mutex> g(play_lock);
   int done = 0;
-  if (playing) {
+  if (!score.empty()) {
+    live_score(out, frames);
+    done = frames;
+  } else if (playing) {
     done = static_cast<int>(read_music(playing, static_cast<size_t>(frames), out));
   }
   for (int i = done * 2; i < frames * 2; ++i) out[i] = 0;
@@ -137,14 +184,46 @@ uint64_t frames_until(uint64_t tick) {
   return tick * pc_dots_per_refresh * soundkit_mix::sample_rate / pc_dot_clock_hz;
 }
 
+// Study mode: what the host hears of tick `tick` at the study's rate, into
+// tick_buffer: the score at the show's rate, the module at its tempo below
+// it (as many frames as the tick lasts there), silence above it.
+int score_tick(uint64_t tick) {
+  const uint64_t from = frames_until(tick - 1);
+  const uint64_t frames = frames_until(tick) - from;
+  const study_speed s = study_music_speed();
+  if (s == study_speed{}) {
+    tick_buffer.assign(static_cast<size_t>(frames) * 2, 0);
+    const uint64_t have = score.size() / 2;
+    if (from < have)
+      std::copy_n(score.begin() + static_cast<long>(from * 2), std::min(frames, have - from) * 2,
+                  tick_buffer.begin());
+    return static_cast<int>(frames);
+  }
+  const uint64_t lasting = frames * static_cast<uint64_t>(s.den) + slow_carry;
+  const uint64_t heard = lasting / static_cast<uint64_t>(s.num);
+  slow_carry = lasting % static_cast<uint64_t>(s.num);
+  tick_buffer.assign(static_cast<size_t>(heard) * 2, 0);
+  if (s.num < s.den && playing) {
+    if (tick != slow_tick + 1)
+      openmpt_module_set_position_seconds(playing->mod,
+                                          static_cast<double>(from) / soundkit_mix::sample_rate);
+    if (tick != slow_tick + 1 || !(s == slow_speed))
+      openmpt_module_ctl_set_floatingpoint(playing->mod, "play.tempo_factor",
+                                           static_cast<double>(s.num) / s.den);
+    slow_speed = s;
+    read_music(playing, static_cast<size_t>(heard), tick_buffer.data());
+  }
+  slow_tick = s.num < s.den ? tick : 0;
+  return static_cast<int>(heard);
+}
+
 // Real time: the kit's timer fires at every display refresh.
+// It follows the clock through pauses, rates and a seek's hand-back.
 void timer_loop() {
-  uint64_t tick = pc_tick_index() + 1;
+  uint64_t tick = 0, epoch = 0;
   while (timer_running.load()) {
-    pc_sleep_until_dot(tick * pc_dots_per_refresh);
-    if (!timer_running.load()) break;
+    if (!pc_await_tick(&tick, &epoch) || !timer_running.load()) continue;
     if (pre_retrace) pre_retrace();
-    ++tick;
   }
 }
 
@@ -292,7 +371,16 @@ void soundkit_virtual_tick(uint64_t tick) {
   if (!virtual_timer) return;
   if (pre_retrace) pre_retrace();
   const auto sink = host_plugged().sound;
-  if (!sink) return;
+  if (!sink || study_unseen(tick)) return;
+  if (!score.empty()) {
+    int heard = 0;
+    {
+      std::lock_guard<std::mutex> g(play_lock);
+      heard = score_tick(tick);
+    }
+    sink(tick_buffer.data(), heard);
+    return;
+  }
   const int frames = static_cast<int>(frames_until(tick) - frames_until(tick - 1));
   tick_buffer.assign(static_cast<size_t>(frames) * 2, 0);
   {
@@ -367,6 +455,27 @@ int MIDASclose() {
   started = false;
   if (kit_fault_is(kit_fault::close)) return 0;
   return 1;
+}
+
+void soundkit_score_music(uint64_t ticks) {
+  std::lock_guard<std::mutex> g(play_lock);
+  if (!playing || !score.empty()) return;
+  score.assign(static_cast<size_t>(frames_until(ticks)) * 2, 0);
+  live_at = frames_until(pc_tick_index());
+  // A tick's frames at a time, as the clock renders them: libopenmpt's
+  // samples depend on how the rendering is cut into reads.
+  for (uint64_t tick = 1; tick <= ticks; ++tick) {
+    const uint64_t from = frames_until(tick - 1);
+    read_music(playing, static_cast<size_t>(frames_until(tick) - from), score.data() + from * 2);
+  }
+}
+
+void soundkit_score_live(int64_t from_tick, bool running, const study_speed& speed) {
+  std::lock_guard<std::mutex> g(play_lock);
+  if (from_tick >= 1) live_at = frames_until(static_cast<uint64_t>(from_tick) - 1);
+  live_running = running;
+  live_speed = speed;
+  live_module_placed = false;
 }
 
 void soundkit_skip_music(uint64_t ticks) {

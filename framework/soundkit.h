@@ -34,6 +34,19 @@ int MIDASclose();
 // later part hears what the whole show plays there, to the sample.
 void soundkit_skip_music(uint64_t ticks);
 
+// Study mode (framework/study.h): renders the music of the first `ticks`
+// refreshes from the playing module's start, once. From then on the kit
+// plays the show's music from this rendering, from the sample of the
+// refresh the clock is at wherever a seek took it; at the slow rates from
+// the module itself, at that tempo.
+void soundkit_score_music(uint64_t ticks);
+struct study_speed;
+// Study mode on the live device: the rendering plays from the first sample
+// of the refresh that ends at tick from_tick (-1: from where it is), at the
+// rate (from the module at its tempo below 1, silent above), or not at all
+// while not running.
+void soundkit_score_live(int64_t from_tick, bool running, const study_speed& speed);
+
 // Under virtual time the music is rendered in step with the clock:
 // exactly sample_rate / refresh rate frames per tick, the fraction carried,
 // for the plugged host's sound sink (framework/host.h); without a sink

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -80,7 +81,10 @@ void pal1() {
 }
 
 void demo1(const char* rixfile, int pcout) {
-  uint8_t* buff = new (std::nothrow) uint8_t[65000];
+  // Held so that a seek of study mode, which leaves the glow from one of
+  // its waits, gives the buffer back.
+  const std::unique_ptr<uint8_t[]> held(new (std::nothrow) uint8_t[65000]);
+  uint8_t* buff = held.get();
   if (!buff) {
     std::fputs("Not enough memory for the glow...\r\n", stdout);
     quit(status_failed, "");
@@ -96,7 +100,6 @@ void demo1(const char* rixfile, int pcout) {
     std::memcpy(videomem, buff, bytestocopy);
     wait_retrace();
   } while (++frame < pcout);
-  delete[] buff;
 }
 
 void demo(const char* rixfile, int pcout) {

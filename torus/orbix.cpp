@@ -8,7 +8,9 @@
 #include "engine3d/palette_scale.h"
 #include "engine3d/screen.h"
 #include "framework/demo.h"
+#include "framework/pcclock.h"
 #include "framework/quit.h"
+#include "framework/study.h"
 #include "framework/vga.h"
 #include "maths/trig.h"
 #include "torus/depth_sort.h"
@@ -172,6 +174,18 @@ void orbix_present() {
   std::memcpy(screen, tempscreen, vga_bytes);
 }
 
+namespace {
+
+// The scan-out (a tick) that first shows frame a, drawn now: paced, the one
+// after the refresh it waits for; unpaced, only the last frame is ever
+// seen, at the next scan-out, each earlier one being copied over at once.
+uint64_t shown_at(uint32_t a) {
+  if (!run_unpaced) return pc_tick_index() + 2;
+  return a == orbix_frames ? pc_tick_index() + 1 : 0;
+}
+
+}  // namespace
+
 void orbix_main() {
   uint32_t a = 0;
   orbix_setup();
@@ -179,7 +193,9 @@ void orbix_main() {
     ++a;
     vga_label("torus", a);
     orbix_step(a);
-    orbix_draw();
+    // A frame is drawn from the scene alone, so a replay for a seek steps
+    // the script through the frames it does not show without drawing them.
+    if (!study_skips_frame(shown_at(a))) orbix_draw();
     orbix_present();
   } while (a < orbix_frames);
 }

@@ -1,5 +1,7 @@
 #include "framework/demo.h"
 #include "framework/keyboard.h"
+#include "framework/pcclock.h"
+#include "framework/study.h"
 #include "framework/vga.h"
 #include "tunnel/colours.h"
 #include "tunnel/tunnel.h"
@@ -44,8 +46,13 @@ void RunTunnel(float& Ft) {
     const uint8_t T = static_cast<uint8_t>(static_cast<int32_t>(Ft));
     vga_label("tunnel", static_cast<uint32_t>(fc));
     if (kbhit()) break;
-    draw_tunnel_on_screen(add * T * 4, T);
-    if (const int credit = TunnelCredit(fc)) AddPic(&CREDIT(credit), credit_x, credit_y);
+    // A frame is drawn whole from the phase, shown after the refresh it
+    // waits for: a replay for a seek leaves undrawn the frames it does not
+    // show.
+    if (!study_skips_frame(pc_tick_index() + 2)) {
+      draw_tunnel_on_screen(add * T * 4, T);
+      if (const int credit = TunnelCredit(fc)) AddPic(&CREDIT(credit), credit_x, credit_y);
+    }
     UpdateScreen();
     ++fc;
   }
