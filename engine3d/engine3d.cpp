@@ -1,7 +1,7 @@
 #include "engine3d/engine3d.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 
 #include "engine3d/rotation.h"
 #include "engine3d/screen.h"
@@ -52,9 +52,9 @@ static void set_viewer_point(const camera_type& camera) {
   static bool known = false;
   static uint32_t known_angles[3];
   static viewing_axis axis;
-  const uint32_t angles[3] = {std::bit_cast<uint32_t>(camera.xang),
-                              std::bit_cast<uint32_t>(camera.yang),
-                              std::bit_cast<uint32_t>(camera.zang)};
+  const float now[3] = {camera.xang, camera.yang, camera.zang};
+  uint32_t angles[3];
+  std::memcpy(angles, now, sizeof angles);
   if (!known || !std::equal(angles, angles + 3, known_angles)) {
     axis = make_viewing_axis(camera);
     std::copy(angles, angles + 3, known_angles);

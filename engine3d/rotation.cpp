@@ -1,6 +1,6 @@
 #include "engine3d/rotation.h"
 
-#include <bit>
+#include <cstring>
 
 #include "maths/trig.h"
 
@@ -44,11 +44,16 @@ constexpr int kept_count = 4;
 kept_rotation kept[kept_count];
 int kept_filled = 0, kept_next = 0;
 
+uint64_t bits_of(double v) {
+  uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
 }  // namespace
 
 rotation_matrix make_rotation(double ax, double ay, double az) {
-  const uint64_t bx = std::bit_cast<uint64_t>(ax), by = std::bit_cast<uint64_t>(ay),
-                 bz = std::bit_cast<uint64_t>(az);
+  const uint64_t bx = bits_of(ax), by = bits_of(ay), bz = bits_of(az);
   for (int i = 0; i < kept_filled; ++i)
     if (kept[i].ax == bx && kept[i].ay == by && kept[i].az == bz) return kept[i].m;
   const rotation_matrix m = build_rotation(ax, ay, az);

@@ -71,9 +71,13 @@ def main():
     for cmd in cmds.values():
         run(cmd)  # warm-up: page cache, dynamic loader
     rows = {k: [] for k in cmds}
+    order = list(cmds)
     for _ in range(args.runs):
-        for k, cmd in cmds.items():
-            rows[k].append(run(cmd))
+        # Who goes first changes every round: the second of two runs in a
+        # row is measurably favoured on a busy machine.
+        for k in order:
+            rows[k].append(run(cmds[k]))
+        order.reverse()
     print(f"show: {refreshes} refreshes = {show_seconds:.2f} s on the display; "
           f"{args.runs} runs each, min / median / max")
     for k, cmd in cmds.items():
