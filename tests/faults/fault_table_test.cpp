@@ -473,6 +473,24 @@ const fault_case cases[] = {
       c.memory_headroom = 16L << 20;
       return c;
     }(),
+    // x264 runs out first and says so with a line of its own, which the
+    // person does not see; the program's one line names the encoder.
+    [] {
+      fault_case c{"an .mp4 capture where x264 runs out of memory",
+                   copy_all_data,
+                   short_show({"--capture", "v.mp4"}),
+                   0,
+                   "",
+                   nullptr,
+                   [](const std::string& dir, const program_run& r) {
+                     EXPECT_EQ(r.err,
+                               "kelvar: cannot write v.mp4: the libx264 encoder ran out of "
+                               "memory\n");
+                     EXPECT_EQ(names_in(dir), data_and({}));
+                   }};
+      c.memory_headroom = 460L << 20;
+      return c;
+    }(),
 
     // The process's surroundings: its standard descriptors, its limits, its
     // modules, inputs that are not files.
