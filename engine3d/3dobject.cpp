@@ -30,22 +30,45 @@ T* allocate_one() {
   return block;
 }
 
+// The cosines and sines of the angles 360 / steps * i degrees, i below
+// steps, taken in single precision as the generator takes them. They depend
+// on the step count alone, and a reshaping torus is made again with the
+// same counts every frame, so each table is kept for the count it was last
+// made for.
+struct circle_steps {
+  int steps = 0;
+  double cos[256], sin[256];
+};
+
+const circle_steps& steps_around(circle_steps& table, int steps) {
+  if (table.steps == steps) return table;
+  for (int i = 0; i < steps; ++i) {
+    const float angle = static_cast<float>(static_cast<double>(rad) * 360.0 / steps * i);
+    table.cos[i] = trig_cos(static_cast<double>(angle));
+    table.sin[i] = trig_sin(static_cast<double>(angle));
+  }
+  table.steps = steps;
+  return table;
+}
+
+circle_steps tube_steps, ring_steps;
+
 // The tube offsets depend only on the tube step and the ring's sine and
 // cosine only on the ring, so each is worked out once rather than for every
 // vertex; the values, and so the vertices, are the same.
 void torus_vertices(object_3d_type* object_3d, uint8_t segments, uint8_t sides, float r1a,
                     float r1b, float r2a, float r2b) {
+  const circle_steps& tube = steps_around(tube_steps, sides);
+  const circle_steps& ring = steps_around(ring_steps, segments);
   float h[256], w[256];
   for (int i = 0; i < sides; ++i) {
-    const float theta = static_cast<float>(static_cast<double>(rad) * 360.0 / sides * i);
-    h[i] = static_cast<float>(trig_cos(static_cast<double>(theta)) * r2a);
-    w[i] = static_cast<float>(trig_sin(static_cast<double>(theta)) * r2b);
+    h[i] = static_cast<float>(tube.cos[i] * r2a);
+    w[i] = static_cast<float>(tube.sin[i] * r2b);
   }
   object_3d->num_vertices = 0;
   for (int j = 0; j < segments; ++j) {
-    const float phi = static_cast<float>(static_cast<double>(rad) * 360.0 / segments * j);
-    const double cos_phi = trig_cos(static_cast<double>(phi));
-    const double sin_phi = trig_sin(static_cast<double>(phi));
+    const double cos_phi = ring.cos[j];
+    const double sin_phi = ring.sin[j];
     for (int i = 0; i < sides; ++i) {
       const float x = static_cast<float>(cos_phi * (static_cast<double>(r1a) + w[i]));
       const float y = static_cast<float>(sin_phi * (static_cast<double>(r1b) + w[i]));

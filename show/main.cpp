@@ -30,14 +30,22 @@ int run(int argc, char** argv) {
     std::fputs(host_usage, stdout);
     return 1;
   }
+  if (o.version) {
+    std::puts("kelvar " KELVAR_VERSION);
+    return 1;
+  }
 
   quit_on_signals();
   pc_host host;
   bool headless = o.headless;
   if (!headless) {
     std::string why;
-    if (!window_host_open({.renderer = o.renderer, .quit_on_escape = o.loop}, &host, &why)) {
-      std::fprintf(stderr, "kelvar: no display could be opened (%s); playing headless\n",
+    const window_settings settings = {
+        .renderer = o.renderer, .shape = o.window, .screenshot_dir = o.screenshot_dir};
+    if (!window_host_open(settings, &host, &why)) {
+      std::fprintf(stderr,
+                   "kelvar: no display could be opened (%s); playing headless "
+                   "(--capture FILE.mp4 makes a video of the show instead)\n",
                    why.c_str());
       headless = true;
     }
@@ -68,6 +76,9 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A line at a time, also into a pipe or a file: a log shows the banner
+  // as the show starts, not when it ends.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   // Whatever runs out of memory, at start-up or mid-show, ends the program
   // as a failure with one line rather than an uncaught exception.
   process_start();

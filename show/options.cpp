@@ -48,11 +48,19 @@ const char host_usage[] =
     "                      the picture) or cpu (the program scales it); by\n"
     "                      default the GPU when SDL has an accelerated renderer.\n"
     "                      The window's title names the one in use\n"
+    "  --fullscreen        starts in full screen\n"
+    "  --window WxH, --window=WxH\n"
+    "                      the window's size (from 320x240); by default the\n"
+    "                      largest whole multiple of 320x240 in 80% of the screen\n"
+    "  --screenshot-dir DIR, --screenshot-dir=DIR\n"
+    "                      the folder F12 saves into (default: the working\n"
+    "                      directory)\n"
     "  --help, -h          this text\n"
+    "  --version           the program's version\n"
     "\n"
     "In the window: F11 or Alt+Enter toggles full screen; F12 saves the\n"
-    "screen as kelvar-NNNN.png; closing the window or Ctrl-C ends the show at\n"
-    "once, and so does Escape with --loop; any other key ends the tunnel.\n"
+    "screen as kelvar-NNNN.png; Escape, closing the window or Ctrl-C ends the\n"
+    "show at once; any other key ends the tunnel.\n"
     "Exit status: 1 after a complete show, 0 on failure.\n";
 
 namespace {
@@ -102,6 +110,17 @@ bool parse_size(const std::string& s, capture_settings* c) {
   return true;
 }
 
+bool parse_window_size(const std::string& s, window_shape* shape) {
+  const size_t x = s.find('x');
+  if (x == std::string::npos) return false;
+  const int w = number_in(s.substr(0, x), window_size_min_width, window_size_max);
+  const int h = number_in(s.substr(x + 1), window_size_min_height, window_size_max);
+  if (w < 0 || h < 0) return false;
+  shape->width = w;
+  shape->height = h;
+  return true;
+}
+
 }  // namespace
 
 host_options parse_options(int argc, char** argv) {
@@ -113,6 +132,21 @@ host_options parse_options(int argc, char** argv) {
     std::string value;
     if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
       o.help = true;
+    } else if (std::strcmp(a, "--version") == 0) {
+      o.version = true;
+    } else if (std::strcmp(a, "--fullscreen") == 0) {
+      o.window.fullscreen = true;
+    } else if (option_value(argc, argv, &i, "--window", &value)) {
+      if (!parse_window_size(value, &o.window)) {
+        o.error = "--window needs WIDTHxHEIGHT from 320x240 to 16384x16384";
+        return o;
+      }
+    } else if (option_value(argc, argv, &i, "--screenshot-dir", &value)) {
+      if (value.empty() || value[0] == '-') {
+        o.error = "--screenshot-dir needs a directory";
+        return o;
+      }
+      o.screenshot_dir = value;
     } else if (std::strcmp(a, "--headless") == 0) {
       o.headless = true;
     } else if (std::strcmp(a, "--unpaced") == 0) {

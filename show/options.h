@@ -8,15 +8,19 @@
 
 #include "host/capture/capture_settings.h"
 #include "host/window/renderer_choice.h"
+#include "host/window/window_shape.h"
 #include "show/show_part.h"
 
 struct host_options {
   bool help = false;
+  bool version = false;
   bool headless = false;
   bool unpaced = false;  // the torus part as fast as the machine draws
   bool loop = false;     // the show again and again
   show_part first_part = show_part::pictures;
   renderer_choice renderer = renderer_choice::automatic;
+  window_shape window;
+  std::string screenshot_dir;    // where F12 saves; empty: the working directory
   uint64_t key_at = 0;           // headless: the refresh a key press arrives at; 0: none
   std::string dump_dir;          // empty: no frame dump
   capture_settings capture;      // empty path: no capture

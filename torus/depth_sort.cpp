@@ -1,48 +1,58 @@
 #include "torus/depth_sort.h"
 
-#include <algorithm>
 #include <cstring>
 #include <utility>
 
-#include "torus/face_list.h"
-
 namespace {
 
-// Short runs are sorted in place first; insertion beats merging on them.
-constexpr uint32_t run_length = 16;
-
-void insertion_sort(face_3d** first, face_3d** last) {
-  for (face_3d** i = first + 1; i < last; ++i) {
-    face_3d* const f = *i;
-    face_3d** j = i;
-    // Stop at an equal depth, so the later face stays behind it.
-    for (; j > first && sort(j - 1, &f) > 0; --j) *j = *(j - 1);
-    *j = f;
-  }
+// How far a face lies in front of the farthest one: sorting by it from 0
+// up is sorting far to near. Taken modulo 2^32, it is exact for any two
+// 32-bit depths.
+uint32_t nearness(const face_3d* f, int32_t farthest) {
+  return static_cast<uint32_t>(farthest) - static_cast<uint32_t>(f->z);
 }
 
-// Merges the sorted runs from[lo, mid) and from[mid, hi) into to[lo, hi).
-// On a tie the left run's face goes first, which keeps the sort stable.
-void merge(face_3d* const* from, uint32_t lo, uint32_t mid, uint32_t hi, face_3d** to) {
-  uint32_t i = lo, j = mid, k = lo;
-  while (i < mid && j < hi) to[k++] = sort(&from[j], &from[i]) < 0 ? from[j++] : from[i++];
-  while (i < mid) to[k++] = from[i++];
-  while (j < hi) to[k++] = from[j++];
-}
+constexpr uint32_t digit_bits = 8;
+constexpr uint32_t digit_values = 1u << digit_bits;
+constexpr uint32_t max_digits = 32 / digit_bits;
 
 }  // namespace
 
+// A least-significant-digit radix sort on the nearness, one counting pass
+// per 8-bit digit that the spread of depths needs (two for the show's
+// tori, whose faces lie within a few thousand units). Each pass puts the
+// faces of one digit in the order they come, so it is stable, and so is
+// the whole sort.
 void depth_sort(face_3d** list, uint32_t count, face_3d** scratch) {
-  for (uint32_t lo = 0; lo < count; lo += run_length)
-    insertion_sort(list + lo, list + std::min(lo + run_length, count));
+  if (count < 2) return;
+  int32_t farthest = list[0]->z, nearest = list[0]->z;
+  for (uint32_t i = 1; i < count; ++i) {
+    const int32_t z = list[i]->z;
+    if (z > farthest) farthest = z;
+    if (z < nearest) nearest = z;
+  }
+  const uint32_t spread = static_cast<uint32_t>(farthest) - static_cast<uint32_t>(nearest);
+  uint32_t digits = 0;
+  while (digits < max_digits && (spread >> (digit_bits * digits)) != 0) ++digits;
+  if (digits == 0) return;  // every depth the same: the list order stands
+
+  uint32_t starts[max_digits][digit_values] = {};
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t key = nearness(list[i], farthest);
+    for (uint32_t d = 0; d < digits; ++d) ++starts[d][(key >> (digit_bits * d)) & 0xFF];
+  }
+  for (uint32_t d = 0; d < digits; ++d) {
+    uint32_t sum = 0;
+    for (uint32_t v = 0; v < digit_values; ++v) sum += std::exchange(starts[d][v], sum);
+  }
 
   face_3d** from = list;
   face_3d** to = scratch;
-  for (uint32_t width = run_length; width < count; width *= 2) {
-    for (uint32_t lo = 0; lo < count; lo += 2 * width) {
-      const uint32_t mid = std::min(lo + width, count);
-      const uint32_t hi = std::min(lo + 2 * width, count);
-      merge(from, lo, mid, hi, to);
+  for (uint32_t d = 0; d < digits; ++d) {
+    const uint32_t shift = digit_bits * d;
+    for (uint32_t i = 0; i < count; ++i) {
+      face_3d* const f = from[i];
+      to[starts[d][(nearness(f, farthest) >> shift) & 0xFF]++] = f;
     }
     std::swap(from, to);
   }

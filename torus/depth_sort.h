@@ -8,5 +8,6 @@
 
 #include "engine3d/records3d.h"
 
-// Sorts list[0, count) by `sort`, using scratch[0, count) as work space.
+// Sorts list[0, count) far to near: by `z`, the largest first, equal depths
+// in list order. scratch[0, count) is the work space.
 void depth_sort(face_3d** list, uint32_t count, face_3d** scratch);

@@ -24,14 +24,5 @@ void rotate_and_setup_polygons(object_3d_type* object_3d, camera_type camera, li
 // `z` to the mean depth of its corners and returns how many there are.
 uint32_t setup_face_list(face_3d** faces, uint32_t numobj);
 
-// The depth order: -1 when aa is farther than bb, +1 when nearer, 0 for the
-// same depth. Worked out without a branch, since which way two depths
-// compare is unpredictable and the sort asks a few thousand times a frame.
-inline int sort(face_3d* const* aa, face_3d* const* bb) {
-  const int32_t a = (*aa)->z;
-  const int32_t b = (*bb)->z;
-  return (a < b) - (a > b);
-}
-
 // Clips and fills the visible faces of the list in list order.
 void draw_faces(face_3d** faces, uint32_t faces_to_draw, lights_type lights);

@@ -8,11 +8,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "bench/support/against_memcpy.h"
 #include "bench/support/memcpy_baseline.h"
 #include "framework/demo.h"
 #include "tests/support/allocation_counter.h"
+#include "torus/depth_sort.h"
 #include "torus/face_list.h"
 #include "torus/orbix.h"
 
@@ -61,6 +63,24 @@ void torus_frame(benchmark::State& state, uint32_t a) {
   state.counters["malloc_counted"] = counts_malloc();
   state.counters["faces"] = numpolys;
 }
+
+// The depth sort alone, on the face list of the both-tori frame as it
+// stands before sorting.
+void BM_DepthSortBothTori(benchmark::State& state) {
+  set_up_once();
+  std::copy(objects_at_start, objects_at_start + 3, object_e3d);
+  for (uint32_t f = 1; f <= both_tori_frame; ++f) orbix_step(f);
+  for (int k = 0; k < numobj; ++k) rotate_and_setup_polygons(&object_e3d[k], camera, lights, 2);
+  const uint32_t count = setup_face_list(faces, static_cast<uint32_t>(numobj));
+  const std::vector<face_3d*> unsorted(faces, faces + count);
+  for (auto _ : state) {
+    std::copy(unsorted.begin(), unsorted.end(), faces);
+    depth_sort(faces, count, faces_scratch);
+    benchmark::ClobberMemory();
+  }
+  state.counters["faces"] = count;
+}
+BENCHMARK(BM_DepthSortBothTori)->Unit(benchmark::kMicrosecond);
 
 void BM_BothToriFrame(benchmark::State& state) { torus_frame(state, both_tori_frame); }
 void BM_BigTorusFrame(benchmark::State& state) { torus_frame(state, big_torus_frame); }

@@ -42,7 +42,7 @@ void no_flush(png_structp) {}
 // Everything after the output is chosen: the file and the memory copy go
 // through the same settings, so their bytes are the same.
 void write_image(png_structp png, png_infop info, const uint8_t* pixels, int width, int height,
-                 const uint8_t* palette) {
+                 const uint8_t* palette, png_aspect aspect) {
   // Frames are written by the hundred: fast compression keeps a dump quick.
   png_set_compression_level(png, 1);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
@@ -51,6 +51,9 @@ void write_image(png_structp png, png_infop info, const uint8_t* pixels, int wid
   png_color plte[256];
   for (int i = 0; i < 256; ++i) plte[i] = {palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]};
   png_set_PLTE(png, info, plte, 256);
+  // Pixels a unit across and down: 6 across for every 5 down is a pixel 5
+  // wide by 6 high.
+  if (aspect == png_aspect::vga) png_set_pHYs(png, info, 6, 5, PNG_RESOLUTION_UNKNOWN);
   png_write_info(png, info);
   for (int y = 0; y < height; ++y)
     png_write_row(png, const_cast<png_bytep>(pixels + static_cast<size_t>(y) * width));
@@ -60,9 +63,9 @@ void write_image(png_structp png, png_infop info, const uint8_t* pixels, int wid
 }  // namespace
 
 bool png_write_indexed(const std::string& path, const uint8_t* pixels, int width, int height,
-                       const uint8_t* palette, std::string* error) {
+                       const uint8_t* palette, std::string* error, png_aspect aspect) {
   std::vector<uint8_t> bytes;
-  if (!png_encode_indexed(pixels, width, height, palette, &bytes, error)) return false;
+  if (!png_encode_indexed(pixels, width, height, palette, &bytes, error, aspect)) return false;
   file_closer out{std::fopen(path.c_str(), "wb")};
   if (!out.f) {
     *error = std::strerror(errno);
@@ -78,7 +81,7 @@ bool png_write_indexed(const std::string& path, const uint8_t* pixels, int width
 }
 
 bool png_encode_indexed(const uint8_t* pixels, int width, int height, const uint8_t* palette,
-                        std::vector<uint8_t>* out, std::string* error) {
+                        std::vector<uint8_t>* out, std::string* error, png_aspect aspect) {
   out->clear();
   std::string png_message;
   png_structp png =
@@ -95,7 +98,7 @@ bool png_encode_indexed(const uint8_t* pixels, int width, int height, const uint
     return false;
   }
   png_set_write_fn(png, out, append_to_vector, no_flush);
-  write_image(png, info, pixels, width, height, palette);
+  write_image(png, info, pixels, width, height, palette, aspect);
   png_destroy_write_struct(&png, &info);
   return true;
 }

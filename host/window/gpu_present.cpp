@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "framework/vga.h"
+#include "host/window/leak_check_libraries.h"
 #include "host/window/letterbox.h"
 
 namespace {
@@ -58,6 +59,7 @@ bool prescaled_for(const pixel_rect& dest) {
 
 bool gpu_present_open(SDL_Window* window, bool accelerated_only, std::string* name) {
   renderer = SDL_CreateRenderer(window, -1, accelerated_only ? SDL_RENDERER_ACCELERATED : 0);
+  leak_check_keep_libraries();
   if (!renderer) {
     *name = SDL_GetError();
     return false;

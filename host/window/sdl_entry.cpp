@@ -8,8 +8,7 @@
 namespace {
 
 bool open(const window_settings& settings, pc_host* host, std::string* why) {
-  if (!window_open(settings.renderer, why)) return false;
-  window_quit_on_escape(settings.quit_on_escape);
+  if (!window_open(settings.renderer, settings.shape, settings.screenshot_dir, why)) return false;
   host->scanout = window_scanout;
   host->idle = window_events;
   host->audio = &sdl_audio;

@@ -11,12 +11,12 @@
 
 #include "framework/host.h"
 #include "host/window/renderer_choice.h"
+#include "host/window/window_shape.h"
 
 struct window_settings {
   renderer_choice renderer = renderer_choice::automatic;
-  // Escape ends the program as closing the window does (a looping show has
-  // no other end a keyboard can reach).
-  bool quit_on_escape = false;
+  window_shape shape;
+  std::string screenshot_dir;  // where F12 saves; empty: the working directory
 };
 
 // What the module hands the program, under the C name sdl_module_symbol:

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "framework/keyboard.h"
@@ -15,6 +16,8 @@
 #include "host/window/letterbox.h"
 #include "host/window/screenshot.h"
 #include "host/window/sharp_scale.h"
+#include "host/window/stderr_muted.h"
+#include "host/window/x11_window_manager.h"
 
 namespace {
 
@@ -38,7 +41,17 @@ int shown_mode = -1;
 bool redraw = true;
 // When the title goes back to plain "Kelvar" after naming a screenshot.
 uint32_t title_until = 0;
-bool escape_quits = false;
+std::string screenshot_dir;
+
+// Full screen is SDL's when a window manager makes it so; on a bare X
+// server the window covers the screen itself, from where it was.
+bool fullscreen = false;
+bool window_manager = true;
+SDL_Rect windowed_place;
+// The pointer hides this long after it last moved in the window.
+constexpr uint32_t pointer_idle_ms = 2000;
+uint32_t pointer_moved_at = 0;
+bool pointer_shown = true;
 
 // The part of the display that differs from what was last shown, which it
 // then remembers as shown.
@@ -146,21 +159,65 @@ void screenshot() {
   static uint8_t black[vga_bytes];
   const uint8_t* picture = shown_mode == vga_mode_320x200 ? shown_vram : black;
   std::string error;
-  const std::string name = save_screenshot(picture, palette, &error);
+  const std::string name = save_screenshot(screenshot_dir, picture, palette, &error);
   const std::string shown =
       name.empty() ? "Kelvar - no screenshot: " + error : "Kelvar - saved " + name;
   SDL_SetWindowTitle(window, shown.c_str());
   title_until = SDL_GetTicks() + 3000;
 }
 
-// Closing the window ends the show at once, as a failure (not a complete
-// show); the music and the window go in the registered shutdown steps.
-[[noreturn]] void quit_now() { quit(0, ""); }
+// Closing the window, Escape or Ctrl-C ends the show at once, as a failure
+// (not a complete show), with one line naming how; the music and the
+// window go in the registered shutdown steps.
+[[noreturn]] void quit_now(const char* how) { quit(0, std::string("kelvar: stopped by ") + how); }
 
-void toggle_fullscreen() {
-  const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+void set_fullscreen(bool on) {
+  if (on == fullscreen) return;
+  fullscreen = on;
   redraw = true;
+  if (window_manager) {
+    SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    return;
+  }
+  if (on) {
+    SDL_GetWindowPosition(window, &windowed_place.x, &windowed_place.y);
+    SDL_GetWindowSize(window, &windowed_place.w, &windowed_place.h);
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &screen) != 0) return;
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, screen.x, screen.y);
+    SDL_SetWindowSize(window, screen.w, screen.h);
+    SDL_RaiseWindow(window);
+  } else {
+    SDL_SetWindowSize(window, windowed_place.w, windowed_place.h);
+    SDL_SetWindowPosition(window, windowed_place.x, windowed_place.y);
+    SDL_SetWindowBordered(window, SDL_TRUE);
+  }
+}
+
+// Hidden in full screen, and in the window once it has been still a while.
+void show_pointer_as_due() {
+  const bool due =
+      !fullscreen && !SDL_TICKS_PASSED(SDL_GetTicks(), pointer_moved_at + pointer_idle_ms);
+  if (due == pointer_shown) return;
+  pointer_shown = due;
+  SDL_ShowCursor(due ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// Why SDL found no window system, for the one line the program prints: the
+// libraries' own messages are muted, so say which of them failed and why.
+std::string no_window_system() {
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::string why = display && *display ? std::string("X11: cannot connect to ") + display
+                                        : std::string("X11: DISPLAY is not set");
+  if (!runtime || !*runtime)
+    why += "; Wayland: XDG_RUNTIME_DIR is not set";
+  else
+    why += std::string("; Wayland: cannot connect to ") +
+           (wayland && *wayland ? wayland : "wayland-0");
+  return why;
 }
 
 bool is_modifier(SDL_Keycode k) {
@@ -184,29 +241,41 @@ bool is_modifier(SDL_Keycode k) {
 
 }  // namespace
 
-bool window_open(renderer_choice choice, std::string* why) {
+bool window_open(renderer_choice choice, const window_shape& shape, const std::string& save_dir,
+                 std::string* why) {
+  screenshot_dir = save_dir;
   // The window system's own framebuffer: a GPU-backed one buys nothing for
   // a plain copy, and on machines without a GPU it means software OpenGL.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Stop signals go through the program's own flag, as in every mode.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    *why = SDL_GetError();
+  int started;
+  {
+    const stderr_muted quiet;
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+  if (started != 0) {
+    *why = no_window_system();
     return false;
   }
   // Without a display SDL falls back to drivers that draw into memory
   // nobody sees.
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-    *why = "no window system";
+    *why = no_window_system();
     window_close();
     return false;
   }
   // Before the window exists, so that no moment of the show is left to
   // Xlib's own handler, which ends the program with status 1.
   if (driver && std::strcmp(driver, "x11") == 0) display_lost_watch();
-  window = SDL_CreateWindow("Kelvar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
-                            SDL_WINDOW_RESIZABLE);
+  pixel_rect size = {0, 0, shape.width, shape.height};
+  SDL_Rect usable;
+  if (size.w == 0)
+    size = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? window_size_for(usable.w, usable.h)
+                                                       : window_size_for(0, 0);
+  window = SDL_CreateWindow("Kelvar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
+                            size.h, SDL_WINDOW_RESIZABLE);
   std::string renderer;
   texture_format = SDL_AllocFormat(SDL_PIXELFORMAT_XRGB8888);
   on_gpu = window && texture_format && choice != renderer_choice::cpu &&
@@ -222,6 +291,10 @@ bool window_open(renderer_choice choice, std::string* why) {
     return false;
   }
   SDL_SetWindowMinimumSize(window, vga_width, vga_height * 6 / 5);
+  window_manager = x11_has_window_manager(window);
+  set_fullscreen(shape.fullscreen);
+  pointer_moved_at = SDL_GetTicks();
+  show_pointer_as_due();
   present({});
   return true;
 }
@@ -238,9 +311,11 @@ void window_events() {
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
-        quit_now();
+        quit_now("closing the window");
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_now();
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_now("closing the window");
+        // A window manager may take full screen away by itself.
+        if (window_manager) fullscreen = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_EXPOSED)
           redraw = true;
@@ -250,11 +325,11 @@ void window_events() {
         const bool alt_enter =
             (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
         if (k == SDLK_F11 || alt_enter) {
-          if (!e.key.repeat) toggle_fullscreen();
+          if (!e.key.repeat) set_fullscreen(!fullscreen);
+        } else if (k == SDLK_ESCAPE) {
+          quit_now("Escape");
         } else if (k == SDLK_c && (e.key.keysym.mod & KMOD_CTRL)) {
-          quit_now();
-        } else if (k == SDLK_ESCAPE && escape_quits) {
-          quit_now();
+          quit_now("Ctrl-C");
         } else if (k == SDLK_F12) {
           if (!e.key.repeat) screenshot();
         } else if (!e.key.repeat && !is_modifier(k)) {
@@ -262,18 +337,20 @@ void window_events() {
         }
         break;
       }
+      case SDL_MOUSEMOTION:
+        pointer_moved_at = SDL_GetTicks();
+        break;
       default:
         break;
     }
   }
+  show_pointer_as_due();
   if (title_until != 0 && SDL_TICKS_PASSED(SDL_GetTicks(), title_until)) {
     SDL_SetWindowTitle(window, title.c_str());
     title_until = 0;
   }
   if (redraw) present({});
 }
-
-void window_quit_on_escape(bool on) { escape_quits = on; }
 
 void window_close() {
   // A lost display cannot be closed: SDL would talk to it again.

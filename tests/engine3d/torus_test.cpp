@@ -95,4 +95,28 @@ TEST_F(ShowTorus, ReshapingMovesVerticesOnly) {
   EXPECT_TRUE(point_is(torus->vertices_local[1], {572, 0, 231}));
 }
 
+// Tori of other step counts made between the show's: each gets the angles
+// of its own counts, and the show's torus made again its own vertices.
+TEST(TorusSteps, EachTorusTakesTheAnglesOfItsOwnStepCounts) {
+  object_3d_type show{}, other{};
+  create_torus(&show, 24, 24, 510.0f, 510.0f, 240.0f, 240.0f);
+  create_torus(&other, 6, 8, 100.0f, 100.0f, 10.0f, 10.0f);
+  const struct {
+    uint32_t index;
+    point_3d v;
+  } cases[] = {
+      {0, {100, 0, 10}},     // ring step 0, tube step 0
+      {2, {110, 0, 0}},      // tube step 2 of 8: 90 degrees
+      {8, {49, 86, 10}},     // ring step 1 of 6: 60 degrees
+      {20, {-50, 86, -10}},  // ring step 2, tube step 4: 120 and 180 degrees
+  };
+  for (const auto& c : cases)
+    EXPECT_TRUE(point_is(other.vertices_local[c.index], c.v)) << "vertex " << c.index;
+  modify_torus(&show, 24, 24, 510.0f, 510.0f, 240.0f, 240.0f);
+  EXPECT_TRUE(point_is(show.vertices_local[1], {572, 0, 231}));
+  EXPECT_TRUE(point_is(show.vertices_local[24], {492, 131, 240}));
+  release_torus(&show);
+  release_torus(&other);
+}
+
 }  // namespace

@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include <X11/keysym.h>
+
 #include "tests/faults/xvfb.h"
 #include "tests/framework/machine.h"
 #include "tests/host/kelvar_child.h"
@@ -225,6 +227,30 @@ constexpr bool sanitized_build = false;
 fault_case low_memory_case(const char* name, long headroom) {
   fault_case c{name, copy_all_data, {"--headless"}, ends_by_itself, ""};
   c.memory_headroom = headroom;
+  return c;
+}
+
+// A window of the shape args ask for shows the tunnel at place (x and y
+// checked only where the window's place is the program's to choose), and
+// Escape then ends the program.
+fault_case window_place_case(const char* name, std::vector<std::string> args, pixel_rect place) {
+  args.insert(args.begin(), {"--part", "tunnel"});
+  fault_case c{name, copy_all_data, args, 0, ""};
+  c.meanwhile = [place](const child_process&, const std::string&) {
+    EXPECT_TRUE(xvfb_wait_for_picture(running_xvfb));
+    const pixel_rect shown = xvfb_window_place(running_xvfb);
+    EXPECT_EQ(shown.w, place.w);
+    EXPECT_EQ(shown.h, place.h);
+    if (place.y != 0 || place.w == 800) {
+      EXPECT_EQ(shown.x, place.x);
+      EXPECT_EQ(shown.y, place.y);
+    }
+    EXPECT_TRUE(xvfb_send_key(running_xvfb, XK_Escape));
+  };
+  c.check = [](const std::string&, const program_run& r) {
+    EXPECT_EQ(r.err, "kelvar: stopped by Escape\n");
+  };
+  c.xvfb_depth = 24;
   return c;
 }
 
@@ -634,7 +660,9 @@ const fault_case cases[] = {
      nullptr,
      [](const std::string& dir, const program_run& r) {
        EXPECT_EQ(r.err, "kelvar: no display could be opened (" +
-                            half_module_line(dir, "libkelvar_sdl.so") + "); playing headless\n");
+                            half_module_line(dir, "libkelvar_sdl.so") +
+                            "); playing headless (--capture FILE.mp4 makes a video of the show "
+                            "instead)\n");
      },
      0,
      0,
@@ -790,7 +818,8 @@ const fault_case cases[] = {
      [](const std::string& dir, const program_run& r) {
        EXPECT_EQ(r.err, "kelvar: no display could be opened (" + dir +
                             "/libkelvar_sdl.so: cannot open shared object file: No such file or "
-                            "directory); playing headless\n");
+                            "directory); playing headless (--capture FILE.mp4 makes a video of "
+                            "the show instead)\n");
        EXPECT_NE(r.out.find("Thanks for watching!"), std::string::npos) << r.out;
      },
      0,
@@ -908,6 +937,115 @@ const fault_case cases[] = {
      },
      [](const std::string& dir, const program_run&) { EXPECT_TRUE(names_in(dir).empty()); }},
 
+    // The window's keys and its life among other clients, the lines a
+    // person sees when there is none, and the window's options.
+    {"Escape in a window without --loop",
+     copy_all_data,
+     {"--part", "tunnel"},
+     0,
+     "",
+     [](const child_process&, const std::string&) {
+       EXPECT_TRUE(xvfb_wait_for_picture(running_xvfb));
+       EXPECT_TRUE(xvfb_send_key(running_xvfb, XK_Escape));
+     },
+     [](const std::string&, const program_run& r) {
+       EXPECT_EQ(r.err, "kelvar: stopped by Escape\n");
+       EXPECT_EQ(r.out.find("Thanks for watching!"), std::string::npos) << r.out;
+     },
+     0,
+     0,
+     24},
+    {"the window destroyed by another client",
+     copy_all_data,
+     {"--loop"},
+     0,
+     "",
+     [](const child_process&, const std::string&) {
+       EXPECT_TRUE(xvfb_wait_for_picture(running_xvfb));
+       EXPECT_TRUE(xvfb_destroy_window(running_xvfb));
+     },
+     [](const std::string&, const program_run& r) {
+       // BadWindow or BadDrawable, whichever request reaches the server first.
+       const std::string says = "kelvar: the window was lost (the X server refused a request: Bad";
+       EXPECT_EQ(r.err.rfind(says, 0), 0u) << r.err;
+       EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
+       EXPECT_EQ(r.err.substr(r.err.size() - 19), "; the show stopped\n") << r.err;
+     },
+     0,
+     0,
+     24},
+    {"no display and no XDG_RUNTIME_DIR",
+     copy_all_data,
+     {"--part", "tunnel"},
+     1,
+     "",
+     nullptr,
+     [](const std::string&, const program_run& r) {
+       EXPECT_EQ(r.err,
+                 "kelvar: no display could be opened (X11: DISPLAY is not set; Wayland: "
+                 "XDG_RUNTIME_DIR is not set); playing headless (--capture FILE.mp4 makes a "
+                 "video of the show instead)\n");
+     },
+     0,
+     0,
+     0,
+     {"XDG_RUNTIME_DIR"}},  // a name alone: putenv takes it out
+    {"--window with a size below the least",
+     [](const std::string&) {},
+     {"--window", "200x150"},
+     0,
+     "",
+     nullptr,
+     [](const std::string&, const program_run& r) {
+       EXPECT_EQ(r.err,
+                 "kelvar: --window needs WIDTHxHEIGHT from 320x240 to 16384x16384 (see kelvar "
+                 "--help)\n");
+       EXPECT_EQ(r.out, "");
+     }},
+    // Standard output a line at a time: the banner is in the log (a file
+    // here; a pipe is buffered the same) while the show still runs.
+    {"the banner reaches a log at once",
+     [](const std::string&) {},
+     {"--headless", "--loop"},
+     0,
+     "kelvar: stopped by SIGTERM",
+     [](const child_process& c, const std::string&) {
+       wait_for_lines(c.out_path, 2);
+       EXPECT_NE(read_file(c.out_path).find("Kelvar Demo OS"), std::string::npos);
+       kill(c.pid, SIGTERM);
+     }},
+    // 80% of the tests' 800x600 screen holds 320x240 twice; full screen
+    // covers it, with no window manager to ask.
+    window_place_case("a window at its chosen size", {}, {0, 0, 640, 480}),
+    window_place_case("--fullscreen on a bare X server", {"--fullscreen"}, {0, 0, 800, 600}),
+    window_place_case("--window 800x480", {"--window=800x480"}, {0, 60, 800, 480}),
+    // Under the sanitizers as a person runs the program, without the
+    // suite's suppression file (a name alone: putenv takes it out): the
+    // tori kept by design, and the window with the renderer SDL picks by
+    // itself (Mesa's OpenGL under Xvfb, unloaded before the leak check),
+    // not only its software one.
+    {"the torus part without the suite's leak suppressions",
+     copy_all_data,
+     {"--headless", "--part", "torus", "--key-at", "900"},
+     1,
+     "",
+     nullptr,
+     [](const std::string&, const program_run& r) { EXPECT_EQ(r.err, ""); },
+     0,
+     0,
+     0,
+     {"LSAN_OPTIONS"}},
+    {"a window with the default renderer, without the suite's leak suppressions",
+     copy_all_data,
+     {"--part", "tunnel"},
+     1,
+     "",
+     nullptr,
+     [](const std::string&, const program_run& r) { EXPECT_EQ(r.err, ""); },
+     0,
+     0,
+     24,
+     {"SDL_RENDER_DRIVER", "LSAN_OPTIONS"}},
     // Ctrl-C in the tunnel stops the music at full level: the window plays
     // it out down a ramp of a few milliseconds, not with a click.
     {"Ctrl-C in the tunnel in a window, its sound written to a file",

@@ -26,6 +26,33 @@ bool wait_on_display(const xvfb& x, const std::function<bool(Display*)>& test) {
   return seen;
 }
 
+// The first mapped top-level window, or None.
+Window mapped_window(Display* d) {
+  Window root, parent, *children = nullptr, found = None;
+  unsigned n = 0;
+  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) {
+    for (unsigned i = 0; i < n && found == None; ++i) {
+      XWindowAttributes a;
+      if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)
+        found = children[i];
+    }
+    if (children) XFree(children);
+  }
+  return found;
+}
+
+// Runs act on the first mapped window, on a connection of its own.
+bool on_window(const xvfb& x, const std::function<void(Display*, Window)>& act) {
+  if (!xvfb_wait_for_window(x)) return false;
+  Display* d = XOpenDisplay(x.display.c_str());
+  if (!d) return false;
+  const Window w = mapped_window(d);
+  if (w != None) act(d, w);
+  XSync(d, False);
+  XCloseDisplay(d);
+  return w != None;
+}
+
 }  // namespace
 
 bool xvfb_installed() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
@@ -61,19 +88,36 @@ void xvfb_stop(xvfb* x) {
 }
 
 bool xvfb_wait_for_window(const xvfb& x) {
-  return wait_on_display(x, [](Display* d) {
-    Window root, parent, *children = nullptr;
-    unsigned n = 0;
-    bool mapped = false;
-    if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) {
-      for (unsigned i = 0; i < n; ++i) {
-        XWindowAttributes a;
-        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable) mapped = true;
-      }
-      if (children) XFree(children);
-    }
-    return mapped;
+  return wait_on_display(x, [](Display* d) { return mapped_window(d) != None; });
+}
+
+pixel_rect xvfb_window_place(const xvfb& x) {
+  pixel_rect place;
+  on_window(x, [&](Display* d, Window w) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(d, w, &a)) place = {a.x, a.y, a.width, a.height};
   });
+  return place;
+}
+
+bool xvfb_send_key(const xvfb& x, unsigned long keysym) {
+  return on_window(x, [&](Display* d, Window w) {
+    XKeyEvent e = {};
+    e.display = d;
+    e.window = w;
+    e.root = DefaultRootWindow(d);
+    e.same_screen = True;
+    e.keycode = XKeysymToKeycode(d, keysym);
+    for (const int type : {KeyPress, KeyRelease}) {
+      e.type = type;
+      XSendEvent(d, w, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
+                 reinterpret_cast<XEvent*>(&e));
+    }
+  });
+}
+
+bool xvfb_destroy_window(const xvfb& x) {
+  return on_window(x, [](Display* d, Window w) { XDestroyWindow(d, w); });
 }
 
 bool xvfb_wait_for_picture(const xvfb& x) {

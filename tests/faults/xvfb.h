@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "host/window/pixel_rect.h"
+
 struct xvfb {
   pid_t pid = -1;
   std::string display;  // ":N"; empty when Xvfb could not be started
@@ -19,3 +21,11 @@ void xvfb_stop(xvfb* x);
 bool xvfb_wait_for_window(const xvfb& x);
 // Waits (for a bounded while) until the screen shows a pixel that is not black.
 bool xvfb_wait_for_picture(const xvfb& x);
+// The first mapped window's place and size (empty when there is none).
+pixel_rect xvfb_window_place(const xvfb& x);
+// Sends the first mapped window a press and release of the key (an X
+// keysym, such as XK_Escape), as another client may.
+bool xvfb_send_key(const xvfb& x, unsigned long keysym);
+// Destroys the first mapped window, as another client (xdotool windowclose)
+// may.
+bool xvfb_destroy_window(const xvfb& x);

@@ -33,7 +33,9 @@ parsed parse(const std::vector<std::string>& args) {
     << o.unpaced << " loop " << o.loop << " part " << static_cast<int>(o.first_part) << " renderer "
     << static_cast<int>(o.renderer) << " key_at " << o.key_at << " dump " << o.dump_dir
     << " capture " << o.capture.path << " " << o.capture.width << "x" << o.capture.height
-    << " native " << o.capture.native << " fps " << o.capture.fps << " show";
+    << " native " << o.capture.native << " fps " << o.capture.fps << " version " << o.version
+    << " fullscreen " << o.window.fullscreen << " window " << o.window.width << "x"
+    << o.window.height << " screenshots " << o.screenshot_dir << " show";
   for (const std::string& a : p.show_args) s << " " << a;
   p.meaning = s.str();
   return p;
@@ -167,6 +169,47 @@ TEST(Options, RendererTakesOnlyGpuOrCpu) {
     EXPECT_TRUE(p.refused) << args.back();
     EXPECT_NE(p.meaning.find("--renderer needs gpu or cpu"), std::string::npos) << p.meaning;
   }
+}
+
+// The window's size: whole numbers from 320x240 up to 16384 each way;
+// anything else is refused with the one reason.
+TEST(Options, WindowSizeIsCheckedAndKept) {
+  const struct {
+    const char* value;
+    int width, height;  // 0x0: refused
+  } cases[] = {{"640x480", 640, 480},
+               {"320x240", 320, 240},
+               {"16384x16384", 16384, 16384},
+               {"1920x1080", 1920, 1080},
+               {"319x240", 0, 0},
+               {"320x239", 0, 0},
+               {"16385x480", 0, 0},
+               {"640", 0, 0},
+               {"640x", 0, 0},
+               {"x480", 0, 0},
+               {"640x480x2", 0, 0},
+               {"-640x480", 0, 0},
+               {"640X480", 0, 0},
+               {"", 0, 0},
+               {"+640x480", 0, 0}};
+  for (const auto& c : cases) {
+    std::vector<std::string> storage = {"kelvar", std::string("--window=") + c.value};
+    std::vector<char*> argv = {storage[0].data(), storage[1].data()};
+    const host_options o = parse_options(2, argv.data());
+    if (c.width == 0) {
+      EXPECT_EQ(o.error, "--window needs WIDTHxHEIGHT from 320x240 to 16384x16384") << c.value;
+    } else {
+      EXPECT_EQ(o.error, "") << c.value;
+      EXPECT_EQ(o.window.width, c.width) << c.value;
+      EXPECT_EQ(o.window.height, c.height) << c.value;
+    }
+  }
+}
+
+TEST(Options, ScreenshotFolderIsNotAnotherOption) {
+  EXPECT_TRUE(parse({"--screenshot-dir", "--fullscreen"}).refused);
+  EXPECT_TRUE(parse({"--screenshot-dir="}).refused);
+  EXPECT_FALSE(parse({"--screenshot-dir", "./-shots"}).refused);
 }
 
 }  // namespace

@@ -238,26 +238,51 @@ TEST_F(FaceList, CornersAreClippedToTheWindowAndNarrowedTo16Bits) {
   EXPECT_NE(cases[1].want, blank());
 }
 
-TEST(DepthSort, MatchesAStableSortFarToNearForEveryListLength) {
+TEST(DepthSort, MatchesAStableSortFarToNearForEveryListLengthAndSpreadOfDepths) {
   uint32_t seed = 12345;
   const auto next = [&seed] {
     seed = seed * 1103515245u + 12345u;
-    return seed >> 16;
+    return seed;
   };
-  for (uint32_t count : {0u, 1u, 2u, 3u, 15u, 16u, 17u, 31u, 32u, 33u, 100u, 1017u, 3456u}) {
-    std::vector<face_3d> records(count);
-    std::vector<face_3d*> list(count);
-    for (uint32_t i = 0; i < count; ++i) {
-      // Few distinct depths, so that most faces tie with others.
-      records[i].z = static_cast<int32_t>(next() % 40) - 20;
-      list[i] = &records[i];
+  // Depths spread over a few units (most faces tie), over what one, two,
+  // three and four bytes hold, to both ends of the 32-bit range, and all
+  // equal; with ties in every spread from the small set of depths drawn.
+  const struct {
+    const char* name;
+    int32_t base;
+    uint32_t spread;
+  } depths[] = {
+      {"few", -20, 40},
+      {"one byte", 1000, 250},
+      {"two bytes, as the show's", 500, 3400},
+      {"three bytes", -70000, 140000},
+      {"four bytes", -(1 << 30), 1u << 31},
+      {"the whole range", INT32_MIN, UINT32_MAX},
+      {"all equal", 2500, 0},
+  };
+  for (const auto& d : depths) {
+    for (uint32_t count : {0u, 1u, 2u, 3u, 15u, 16u, 17u, 31u, 32u, 33u, 100u, 1017u, 3456u}) {
+      std::vector<int32_t> drawn(40);
+      for (int32_t& z : drawn) {
+        const uint64_t r = (uint64_t{next()} << 32 | next()) % (uint64_t{d.spread} + 1);
+        z = static_cast<int32_t>(static_cast<uint32_t>(d.base) + static_cast<uint32_t>(r));
+      }
+      drawn[0] = d.base;
+      drawn[1] = static_cast<int32_t>(static_cast<uint32_t>(d.base) + d.spread);
+      std::vector<face_3d> records(count);
+      std::vector<face_3d*> list(count);
+      for (uint32_t i = 0; i < count; ++i) {
+        records[i].z = drawn[next() >> 16 & 31];
+        if (i < 2) records[i].z = drawn[i];
+        list[i] = &records[i];
+      }
+      std::vector<face_3d*> want = list;
+      std::stable_sort(want.begin(), want.end(),
+                       [](const face_3d* a, const face_3d* b) { return a->z > b->z; });
+      std::vector<face_3d*> scratch(count);
+      depth_sort(list.data(), count, scratch.data());
+      EXPECT_EQ(list, want) << d.name << ", " << count << " faces";
     }
-    std::vector<face_3d*> want = list;
-    std::stable_sort(want.begin(), want.end(),
-                     [](const face_3d* a, const face_3d* b) { return a->z > b->z; });
-    std::vector<face_3d*> scratch(count);
-    depth_sort(list.data(), count, scratch.data());
-    EXPECT_EQ(list, want) << count << " faces";
   }
 }
 
