@@ -180,6 +180,8 @@ TEST(Options, HelpListsEachOptionInTheSameLayout) {
                          "--loop",
                          "--key-at N, --key-at=N",
                          "--renderer R, --renderer=R",
+                         "--present M, --present=M",
+                         "--gentle",
                          "--fullscreen",
                          "--window WxH, --window=WxH",
                          "--screenshot-dir DIR, --screenshot-dir=DIR",
