@@ -40,8 +40,11 @@ int run(int argc, char** argv) {
   bool headless = o.headless;
   if (!headless) {
     std::string why;
-    const window_settings settings = {
-        .renderer = o.renderer, .shape = o.window, .screenshot_dir = o.screenshot_dir};
+    const window_settings settings = {.renderer = o.renderer,
+                                      .shape = o.window,
+                                      .screenshot_dir = o.screenshot_dir,
+                                      .present = o.present,
+                                      .gentle = o.gentle};
     if (!window_host_open(settings, &host, &why)) {
       std::fprintf(stderr,
                    "kelvar: no display could be opened (%s); playing headless "

@@ -35,6 +35,7 @@ extern "C" {
 #include "host/capture/capture_timing.h"
 #include "host/capture/capture_video.h"
 #include "host/capture/capture_writer.h"
+#include "host/gentle.h"
 
 namespace {
 
@@ -331,6 +332,7 @@ void capture_scanout(uint64_t tick) {
   sound_until(capture_sound_frames_until(tick - 1) - capture_sound_frames_until(first_tick));
   last_tick = tick;
   scanout_indexed(pixels, palette);
+  if (settings.gentle) gentle_soften(pixels, palette);
   const uint64_t end = capture_frames_before(tick - first_tick, settings.fps);
   for (uint64_t n = capture_frames_before(tick - 1 - first_tick, settings.fps); n < end; ++n)
     if (!capture_video_send(&video, pixels, palette, static_cast<int64_t>(n))) give_up(video.error);
