@@ -25,6 +25,7 @@ extern "C" {
 #include "framework/scanout.h"
 #include "framework/soundkit.h"
 #include "framework/soundkit_fade.h"
+#include "framework/study.h"
 #include "framework/vga.h"
 #include "host/capture/capture_audio.h"
 #include "host/capture/capture_format.h"
@@ -59,9 +60,9 @@ capture_progress progress;
 bool active = false;
 bool discards_at_quit = false;
 
-// The capture starts at the clock's reading when it opens (0, or the
-// refreshes of the parts a show started later skips): times and sound count
-// from there.
+// The capture starts at the tick before the first scan-out it is given (0,
+// the refreshes of the parts a show started later skips, or a range's
+// start): times and sound count from there.
 uint64_t first_tick = 0;
 uint64_t last_tick = 0;
 uint64_t video_frames = 0;  // frames handed to the encoders
@@ -292,7 +293,7 @@ bool capture_start(const capture_settings& s, pc_host* host) {
 
   if (!discards_at_quit) quit_register(discard_at_quit);
   discards_at_quit = true;
-  first_tick = last_tick = pc_tick_index();
+  first_tick = last_tick = study_tick_before_shown();
   video_frames = sound_frames = 0;
   held_sound.clear();
   active = true;
