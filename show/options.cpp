@@ -168,6 +168,7 @@ const option_row option_table[] = {
      .set =
          [](const std::string& v, host_options* o) {
            o->to = range_point_tick(v, range_end::to);
+           o->capture.last_tick = o->to;
            return o->to > 0;
          }},
     {.name = "--loop",

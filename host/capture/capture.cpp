@@ -284,6 +284,10 @@ bool capture_start(const capture_settings& s, pc_host* host) {
   c.global_header = capture_output_wants_global_header(*format);
   if (!capture_video_open(&video, c, &error)) return start_failed(error);
   if (!capture_audio_open(&audio, *format, c.global_header, &error)) return start_failed(error);
+  // A range's end is known now; MP4 takes its chapters' ends only now.
+  output.video_end = s.last_tick ? static_cast<int64_t>(capture_frames_before(
+                                       s.last_tick - study_tick_before_shown(), s.fps))
+                                 : 0;
   if (!capture_output_open(&output, *format, temp_url(), capture_video_codec(&video), audio.codec,
                            &error))
     return start_failed(error);
@@ -345,6 +349,7 @@ bool capture_finish(bool show_completed) {
   sound_until(settings.fps
                   ? capture_sound_frames_for_video(video_frames, settings.fps)
                   : capture_sound_frames_until(last_tick) - capture_sound_frames_until(first_tick));
+  output.video_end = static_cast<int64_t>(video_frames);
   capture_video_end(&video);
   std::string error;
   const bool finished = capture_writer_finish(&writer, &error);

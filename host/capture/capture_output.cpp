@@ -52,7 +52,8 @@ bool capture_output_open(capture_output* o, const capture_format& f, const std::
   const bool fps = video->time_base.num == 1;
   if (!o->video || !o->audio ||
       !capture_chapters_add(o->format, study_tick_before_shown(), fps ? video->time_base.den : 0,
-                            video->time_base)) {
+                            video->time_base) ||
+      (o->video_end > 0 && !capture_chapters_end_at(o->format, o->video_end))) {
     *error = "out of memory";
     capture_output_close(o);
     return false;
@@ -94,6 +95,11 @@ bool capture_output_write(capture_output* o, AVStream* stream, AVPacket* packet,
 }
 
 bool capture_output_finish(capture_output* o, std::string* error) {
+  if (!capture_chapters_end_at(o->format, o->video_end)) {
+    *error = "out of memory";
+    capture_output_close(o);
+    return false;
+  }
   int r = av_write_trailer(o->format);
   const int closed = avio_closep(&o->format->pb);
   if (r >= 0) r = closed;
