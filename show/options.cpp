@@ -32,6 +32,14 @@ bool parse_size(const std::string& s, capture_settings* c) {
     c->native = true;
     return true;
   }
+  if (s == "upload") {
+    // Every pixel a sharp 10x12 block: video sites take it for a 4K upload
+    // and keep it at their highest rate.
+    c->native = false;
+    c->width = 3200;
+    c->height = 2400;
+    return true;
+  }
   const size_t x = s.find('x');
   if (x == std::string::npos) return false;
   const int w = number_in(s.substr(0, x), capture_size_min, capture_size_max);
@@ -117,9 +125,10 @@ const option_row option_table[] = {
     {.name = "--capture-size",
      .value = "WxH",
      .help = "the capture's picture size (even numbers; default 1600x1200, every pixel a 5x6 "
-             "block); other shapes keep 4:3 with black bars. \"native\": 320x200 with a 5:6 "
-             "pixel aspect, which players show at 4:3",
-     .needs = "WIDTHxHEIGHT in even numbers from 16 to 8192, or native",
+             "block); other shapes keep 4:3 with black bars. \"upload\": 3200x2400, every pixel a "
+             "10x12 block, for video sites. \"native\": 320x200 with a 5:6 pixel aspect, which "
+             "players show at 4:3",
+     .needs = "WIDTHxHEIGHT in even numbers from 16 to 8192, upload or native",
      .set = [](const std::string& v, host_options* o) { return parse_size(v, &o->capture); }},
     {.name = "--unpaced",
      .help = "runs the torus part as fast as the machine draws it, without waiting for the "
