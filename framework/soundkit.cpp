@@ -371,8 +371,10 @@ void soundkit_virtual_tick(uint64_t tick) {
   if (!virtual_timer) return;
   if (pre_retrace) pre_retrace();
   const auto sink = host_plugged().sound;
-  if (!sink || study_unseen(tick)) return;
+  if (!sink) return;
+  const bool unseen = study_unseen(tick);
   if (!score.empty()) {
+    if (unseen) return;
     int heard = 0;
     {
       std::lock_guard<std::mutex> g(play_lock);
@@ -387,7 +389,10 @@ void soundkit_virtual_tick(uint64_t tick) {
     std::lock_guard<std::mutex> g(play_lock);
     if (playing) read_music(playing, static_cast<size_t>(frames), tick_buffer.data());
   }
-  sink(tick_buffer.data(), frames);
+  // A range's unseen ticks still move the module on, a tick at a time as
+  // the whole show reads it, so the first tick heard has the whole show's
+  // samples.
+  if (!unseen) sink(tick_buffer.data(), frames);
 }
 
 MIDASmodule MIDASloadModule(const char* fileName) {

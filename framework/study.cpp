@@ -29,6 +29,9 @@ uint64_t seek_refresh = 0;
 uint64_t step_to_tick = 0;
 // The tick a replay goes to, 0 when none runs.
 uint64_t replay_target = 0;
+// A range's last tick (0: none), and whether the show has been ended there.
+uint64_t range_last = 0;
+bool range_ended = false;
 
 uint64_t shown_tick = 0;
 const char* shown_part = "text";
@@ -102,11 +105,28 @@ void study_set_speed(study_speed s) {
   soundkit_score_live(-1, !paused && replay_target == 0, speed);
 }
 
-bool study_unseen(uint64_t tick) { return replay_target != 0 && tick < replay_target; }
+void study_play_range(uint64_t first, uint64_t last) {
+  replay_target = first;
+  range_last = last;
+  range_ended = false;
+}
+
+uint64_t study_tick_before_shown() {
+  return replay_target != 0 ? replay_target - 1 : pc_tick_index();
+}
+
+bool study_unseen(uint64_t tick) {
+  return (replay_target != 0 && tick < replay_target) || (range_last != 0 && tick > range_last);
+}
 
 uint64_t study_replay_target() { return replay_target; }
 
 void study_hold() {
+  // Thrown once: the show's shutdown may still wait, on ticks nobody sees.
+  if (range_last != 0 && !range_ended && pc_tick_index() >= range_last) {
+    range_ended = true;
+    throw study_range_end{};
+  }
   if (!enabled || replay_target != 0) return;
   for (;;) {
     if (seek_due) throw study_seek{};

@@ -24,6 +24,9 @@
 // Thrown from the clock's waits when a seek is due; only the show sequence
 // catches it.
 struct study_seek {};
+// Thrown from the clock's wait for the tick after a range's last (see
+// study_play_range); only the show sequence catches it, as the show's end.
+struct study_range_end {};
 
 // Turns study mode on; call before the show starts. The music then plays
 // from one rendering of the whole show made when it starts, so that it can
@@ -72,6 +75,17 @@ void study_step(int n);
 // One of study_speeds. Below 1 the music plays at that tempo with its
 // pitch kept; above 1 it is silent.
 void study_set_speed(study_speed s);
+
+// A run of one stretch of the show (a capture's or a dump's --from and
+// --to), on the virtual clock started at the part that holds `first`: the
+// show replays unseen to tick `first`, as for a seek, so that its scan-out
+// is the first the host is given, and ends after tick `last` (0: at its own
+// end); nothing after it is shown or heard. Call before the show starts;
+// it needs no study mode.
+void study_play_range(uint64_t first, uint64_t last);
+// The tick before the first scan-out the host is given: the clock's reading
+// now, or where a range starts. A capture's times count from there.
+uint64_t study_tick_before_shown();
 
 // The clock's side (framework/pcclock.cpp) and the sound kit's.
 // Whether the show replays unseen up to its target at tick `tick`.

@@ -10,6 +10,7 @@
 #include "framework/keyboard.h"
 #include "framework/pcclock.h"
 #include "framework/quit.h"
+#include "framework/study.h"
 #include "host/capture/capture_module.h"
 #include "host/dump/frame_dump.h"
 #include "host/headless/headless.h"
@@ -58,6 +59,7 @@ int run(int argc, char** argv) {
   show_first_part = o.first_part;
   show_loop = o.loop;
   if (o.key_at) key_press_at_tick(' ', o.key_at);
+  if (o.from || o.to) study_play_range(o.from, o.to);
   if (!o.capture.path.empty()) {
     if (!capture_module_start(o.capture, &host)) return status_failed;
   } else if (!o.dump_dir.empty()) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/capture/capture_format.h"
+#include "show/range_point.h"
 
 namespace {
 
@@ -29,6 +30,14 @@ bool is_path(const std::string& s) { return !s.empty() && s[0] != '-'; }
 bool parse_size(const std::string& s, capture_settings* c) {
   if (s == "native") {
     c->native = true;
+    return true;
+  }
+  if (s == "upload") {
+    // Every pixel a sharp 10x12 block: video sites take it for a 4K upload
+    // and keep it at their highest rate.
+    c->native = false;
+    c->width = 3200;
+    c->height = 2400;
     return true;
   }
   const size_t x = s.find('x');
@@ -116,9 +125,10 @@ const option_row option_table[] = {
     {.name = "--capture-size",
      .value = "WxH",
      .help = "the capture's picture size (even numbers; default 1600x1200, every pixel a 5x6 "
-             "block); other shapes keep 4:3 with black bars. \"native\": 320x200 with a 5:6 "
-             "pixel aspect, which players show at 4:3",
-     .needs = "WIDTHxHEIGHT in even numbers from 16 to 8192, or native",
+             "block); other shapes keep 4:3 with black bars. \"upload\": 3200x2400, every pixel a "
+             "10x12 block, for video sites. \"native\": 320x200 with a 5:6 pixel aspect, which "
+             "players show at 4:3",
+     .needs = "WIDTHxHEIGHT in even numbers from 16 to 8192, upload or native",
      .set = [](const std::string& v, host_options* o) { return parse_size(v, &o->capture); }},
     {.name = "--unpaced",
      .help = "runs the torus part as fast as the machine draws it, without waiting for the "
@@ -147,6 +157,28 @@ const option_row option_table[] = {
                return true;
              }
            return false;
+         }},
+    {.name = "--from",
+     .value = "X",
+     .help = "a capture or a frame dump from X on: a refresh number (as the dump numbers them), "
+             "a time mm:ss.ff or a part's name (its start), with the music from the same sample",
+     .needs = "a refresh from 1 to 2076, a time mm:ss.ff or pictures, torus or tunnel",
+     .set =
+         [](const std::string& v, host_options* o) {
+           o->from = range_point_tick(v, range_end::from);
+           o->first_part = range_part_of(o->from);
+           return o->from > 0;
+         }},
+    {.name = "--to",
+     .value = "Y",
+     .help = "a capture or a frame dump up to Y and no further (a refresh, a time or a part's "
+             "name: its end); the show then ends there as completed",
+     .needs = "a refresh from 1 to 2076, a time mm:ss.ff or pictures, torus or tunnel",
+     .set =
+         [](const std::string& v, host_options* o) {
+           o->to = range_point_tick(v, range_end::to);
+           o->capture.last_tick = o->to;
+           return o->to > 0;
          }},
     {.name = "--loop",
      .help = "plays the show again and again, each round from the start, until the window is "
@@ -372,6 +404,17 @@ host_options parse_options(int argc, char** argv) {
   } else if (!o.capture.path.empty() && o.loop) {
     // A looping show never ends, so its capture would never be complete.
     o.error = "--capture and --loop cannot be used together";
+  } else if ((o.from || o.to) && o.capture.path.empty() && o.dump_dir.empty()) {
+    o.error = "--from and --to go with --capture or --dump-frames";
+  } else if ((o.from || o.to) && (o.loop || o.unpaced)) {
+    // The ranges count refreshes of the whole show as it plays once, paced.
+    o.error =
+        std::string("--from and --to cannot be used with ") + (o.loop ? "--loop" : "--unpaced");
+  } else if (o.from && is_given("--part")) {
+    o.error = "--from and --part cannot be used together";
+  } else if (o.to && o.to < std::max(o.from, range_first_tick(o.first_part))) {
+    o.error = "--to " + std::to_string(o.to) + " is before --from " +
+              std::to_string(std::max(o.from, range_first_tick(o.first_part)));
   } else if ((is_given("--capture-fps") || is_given("--capture-size")) && o.capture.path.empty()) {
     o.error = "--capture-fps and --capture-size go with --capture";
   }

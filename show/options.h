@@ -23,8 +23,11 @@ struct host_options {
   present_mode present = present_mode::automatic;  // how the window meets the display's rate
   bool gentle = false;  // the white frame softened in the window and a capture
   window_shape window;
-  std::string screenshot_dir;    // where F12 saves; empty: the working directory
-  uint64_t key_at = 0;           // headless: the refresh a key press arrives at; 0: none
+  std::string screenshot_dir;  // where F12 saves; empty: the working directory
+  uint64_t key_at = 0;         // headless: the refresh a key press arrives at; 0: none
+  // A capture's or a dump's stretch of the show, as refreshes of the whole
+  // show (show/range_point.h); 0: from its start, to its end.
+  uint64_t from = 0, to = 0;
   std::string dump_dir;          // empty: no frame dump
   capture_settings capture;      // empty path: no capture
   std::vector<char*> show_args;  // argv for the show, program name first

@@ -87,6 +87,8 @@ int first_round() {
       run_parts(first, starts_music);
       study_hold_at_end();
       return 1;
+    } catch (const study_range_end&) {
+      return 1;
     } catch (const study_seek&) {
       starts_music = false;
       if (!replay_part(&first)) return 0;

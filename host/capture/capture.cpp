@@ -25,6 +25,7 @@ extern "C" {
 #include "framework/scanout.h"
 #include "framework/soundkit.h"
 #include "framework/soundkit_fade.h"
+#include "framework/study.h"
 #include "framework/vga.h"
 #include "host/capture/capture_audio.h"
 #include "host/capture/capture_format.h"
@@ -62,9 +63,9 @@ capture_stderr library_lines;
 bool active = false;
 bool discards_at_quit = false;
 
-// The capture starts at the clock's reading when it opens (0, or the
-// refreshes of the parts a show started later skips): times and sound count
-// from there.
+// The capture starts at the tick before the first scan-out it is given (0,
+// the refreshes of the parts a show started later skips, or a range's
+// start): times and sound count from there.
 uint64_t first_tick = 0;
 uint64_t last_tick = 0;
 uint64_t video_frames = 0;  // frames handed to the encoders
@@ -305,6 +306,10 @@ bool capture_start(const capture_settings& s, pc_host* host) {
   c.global_header = capture_output_wants_global_header(*format);
   if (!capture_video_open(&video, c, &error)) return start_failed(error);
   if (!capture_audio_open(&audio, *format, c.global_header, &error)) return start_failed(error);
+  // A range's end is known now; MP4 takes its chapters' ends only now.
+  output.video_end = s.last_tick ? static_cast<int64_t>(capture_frames_before(
+                                       s.last_tick - study_tick_before_shown(), s.fps))
+                                 : 0;
   if (!capture_output_open(&output, *format, temp_url(), capture_video_codec(&video), audio.codec,
                            &error))
     return start_failed(error);
@@ -314,7 +319,7 @@ bool capture_start(const capture_settings& s, pc_host* host) {
 
   if (!discards_at_quit) quit_register(discard_at_quit);
   discards_at_quit = true;
-  first_tick = last_tick = pc_tick_index();
+  first_tick = last_tick = study_tick_before_shown();
   video_frames = sound_frames = 0;
   held_sound.clear();
   active = true;
@@ -364,6 +369,7 @@ bool capture_finish(bool show_completed) {
   sound_until(settings.fps
                   ? capture_sound_frames_for_video(video_frames, settings.fps)
                   : capture_sound_frames_until(last_tick) - capture_sound_frames_until(first_tick));
+  output.video_end = static_cast<int64_t>(video_frames);
   capture_video_end(&video);
   std::string error;
   const bool finished = capture_writer_finish(&writer, &error);

@@ -6,10 +6,11 @@ extern "C" {
 }
 
 #include <array>
+#include <cstring>
 
 #include "framework/demo.h"
-#include "host/capture/capture_timing.h"
 #include "framework/show_length.h"
+#include "host/capture/capture_timing.h"
 
 namespace {
 
@@ -28,6 +29,14 @@ std::array<part_span, 3> part_spans() {
            {"Tunnel", torus_end, torus_end + tunnel_part_refreshes}}};
 }
 
+// Chapters waiting for the file's end (capture_chapters_wait_for_end).
+struct waiting_chapters {
+  uint64_t first_tick = 0;
+  int fps = 0;
+  AVRational time_base{1, 1};
+};
+waiting_chapters waiting;
+
 bool add_chapter(AVFormatContext* format, int id, const part_span& part, uint64_t first_tick,
                  int fps, AVRational time_base) {
   const uint64_t from = part.first > first_tick ? part.first - first_tick : 0;
@@ -44,6 +53,16 @@ bool add_chapter(AVFormatContext* format, int id, const part_span& part, uint64_
   return av_dict_set(&c->metadata, "title", part.title, 0) >= 0;
 }
 
+bool add_part_chapters(AVFormatContext* format, uint64_t first_tick, int fps,
+                       AVRational time_base) {
+  int id = 0;
+  for (const part_span& part : part_spans())
+    if (part.end > first_tick && part.end > part.first &&
+        !add_chapter(format, ++id, part, first_tick, fps, time_base))
+      return false;
+  return true;
+}
+
 }  // namespace
 
 bool capture_chapters_add(AVFormatContext* format, uint64_t first_tick, int fps,
@@ -54,10 +73,32 @@ bool capture_chapters_add(AVFormatContext* format, uint64_t first_tick, int fps,
     return false;
   for (unsigned i = 0; i < format->nb_streams; ++i)
     format->streams[i]->disposition |= AV_DISPOSITION_DEFAULT;
-  int id = 0;
-  for (const part_span& part : part_spans())
-    if (part.end > first_tick && part.end > part.first &&
-        !add_chapter(format, ++id, part, first_tick, fps, video_time_base))
-      return false;
+  waiting = {first_tick, fps, video_time_base};
+  if (capture_chapters_wait_for_end(format)) return true;
+  return add_part_chapters(format, first_tick, fps, video_time_base);
+}
+
+bool capture_chapters_wait_for_end(const AVFormatContext* format) {
+  const char* name = format->oformat->name;
+  return std::strcmp(name, "matroska") == 0 || std::strcmp(name, "webm") == 0;
+}
+
+bool capture_chapters_end_at(AVFormatContext* format, int64_t end) {
+  // Before the header, a range's end; after it, the file's.
+  if (capture_chapters_wait_for_end(format) && format->pb && format->nb_chapters == 0 &&
+      !add_part_chapters(format, waiting.first_tick, waiting.fps, waiting.time_base))
+    return false;
+  unsigned kept = 0;
+  for (unsigned i = 0; i < format->nb_chapters; ++i) {
+    AVChapter* c = format->chapters[i];
+    if (c->start >= end && kept > 0) {
+      av_dict_free(&c->metadata);
+      av_freep(&format->chapters[i]);
+      continue;
+    }
+    if (c->end > end) c->end = end;
+    format->chapters[kept++] = c;
+  }
+  format->nb_chapters = kept;
   return true;
 }

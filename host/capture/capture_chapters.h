@@ -24,3 +24,15 @@ inline constexpr char capture_comment[] = "Kelvar Demo OS v0.1 - a Kelvar produc
 // memory runs out.
 bool capture_chapters_add(AVFormatContext* format, uint64_t first_tick, int fps,
                           AVRational video_time_base);
+// Where the chapters go in the file. Matroska (and WebM) write the chapters
+// they have with the header, before the capture's real end is known, and
+// those they are given only later with the trailer: theirs wait for
+// capture_chapters_end_at. MP4 writes its chapters with the trailer, but
+// must have them when its header is written.
+bool capture_chapters_wait_for_end(const AVFormatContext* format);
+// The file ends after video frame `end` (in video_time_base, as given to
+// capture_chapters_add): a key or a range's end cut the show short, so the
+// last chapter ends there and one that would start after it goes. Before
+// the header where the end is known then (a range's; MP4 takes no later
+// end), and before the trailer. False when memory runs out.
+bool capture_chapters_end_at(AVFormatContext* format, int64_t end);

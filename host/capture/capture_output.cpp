@@ -5,7 +5,7 @@ extern "C" {
 #include <libavutil/error.h>
 }
 
-#include "framework/pcclock.h"
+#include "framework/study.h"
 #include "host/capture/capture_chapters.h"
 
 namespace {
@@ -48,11 +48,12 @@ bool capture_output_open(capture_output* o, const capture_format& f, const std::
   o->format->max_interleave_delta = 0;
   o->video = add_stream(o->format, video);
   o->audio = add_stream(o->format, audio);
-  // The capture starts at the clock's reading now.
+  // The capture starts where the first scan-out it is given does.
   const bool fps = video->time_base.num == 1;
   if (!o->video || !o->audio ||
-      !capture_chapters_add(o->format, pc_tick_index(), fps ? video->time_base.den : 0,
-                            video->time_base)) {
+      !capture_chapters_add(o->format, study_tick_before_shown(), fps ? video->time_base.den : 0,
+                            video->time_base) ||
+      (o->video_end > 0 && !capture_chapters_end_at(o->format, o->video_end))) {
     *error = "out of memory";
     capture_output_close(o);
     return false;
@@ -94,6 +95,11 @@ bool capture_output_write(capture_output* o, AVStream* stream, AVPacket* packet,
 }
 
 bool capture_output_finish(capture_output* o, std::string* error) {
+  if (!capture_chapters_end_at(o->format, o->video_end)) {
+    *error = "out of memory";
+    capture_output_close(o);
+    return false;
+  }
   int r = av_write_trailer(o->format);
   const int closed = avio_closep(&o->format->pb);
   if (r >= 0) r = closed;

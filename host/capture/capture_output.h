@@ -15,6 +15,10 @@ struct capture_output {
   AVFormatContext* format = nullptr;
   AVStream* video = nullptr;
   AVStream* audio = nullptr;
+  // The video frames the file holds, in the video's time base, for the
+  // chapters' ends: where it is known before the file opens (a range's
+  // end; 0: not known), and again before the video ends.
+  int64_t video_end = 0;
 };
 
 // Whether the container wants the codecs' headers up front (the encoders

@@ -50,6 +50,26 @@ TEST(CaptureChapters, EachPartIsAChapterAndTheShowIsNamed) {
        {{"Torus", 0, 574}, {"Tunnel", 574, 1088}}},
       {"unpaced.mp4", {"--part", "torus", "--unpaced"}, 359200, 25175000, {{"Tunnel", 0, 600}}},
       {"tunnel.webm", {"--part", "tunnel", "--capture-fps", "30"}, 1, 30, {{"Tunnel", 0, 257}}},
+      // Cut short, the last chapter ends with the file: a key at refresh
+      // 1600 ends it there; a range from refresh 700 (the capture's frame
+      // 0) to the torus part's end, or to refresh 1600, ends where the
+      // range does.
+      {"key.mkv",
+       {"--key-at", "1600"},
+       359200,
+       25175000,
+       {{"Pictures", 0, 806}, {"Torus", 806, 1476}, {"Tunnel", 1476, 1600}}},
+      {"key.webm",
+       {"--key-at", "1600", "--capture-fps", "30"},
+       1,
+       30,
+       {{"Pictures", 0, 346}, {"Torus", 346, 632}, {"Tunnel", 632, 685}}},
+      {"range.mp4",
+       {"--from", "700", "--to", "torus"},
+       359200,
+       25175000,
+       {{"Pictures", 0, 107}, {"Torus", 107, 777}}},
+      {"range.mkv", {"--from", "1500", "--to", "1600"}, 359200, 25175000, {{"Tunnel", 0, 101}}},
   };
   std::vector<child_process> runs;
   for (const chapter_case& c : cases) {

@@ -231,6 +231,77 @@ TEST(CaptureProgram, ASoundCutShortByAKeyFadesOutInItsLastMilliseconds) {
   std::filesystem::remove_all(out);
 }
 
+// A stretch of the show, from X to Y in each of their forms: its dump keeps
+// the whole show's refresh numbers and files, and its lossless capture is
+// the whole show's scan-outs X to Y with the music of those refreshes to the
+// sample, its last 5 ms faded as any cut-short capture's.
+TEST(CaptureProgram, ARangeIsTheWholeShowsFramesAndSoundFromXToY) {
+  const std::string out = temp_dir();
+  const struct {
+    std::vector<std::string> range;
+    uint64_t first, last;  // ticks of the whole show (the dump's refreshes)
+  } cases[] = {
+      {{"--from", "1500", "--to", "1600"}, 1500, 1600},
+      // 20.00 s falls in refresh 1402 (from 20.000 s x 70.086 = 1401.7 on);
+      // the last refresh begun before 21.50 s is 1507.
+      {{"--from", "00:20.00", "--to", "00:21.50"}, 1402, 1507},
+      {{"--from", "torus", "--to", "torus"}, 807, 1476},
+      {{"--to", "00:00.02"}, 1, 2},
+      {{"--from", "2076"}, 2076, 2076},
+  };
+  const program_run whole = finish_child(start_kelvar({"--dump-frames", out + "/whole"}, data_dir));
+  ASSERT_EQ(whole.status, 1) << whole.err;
+  const std::vector<uint64_t> shown = recorded_scanouts();
+  ASSERT_EQ(shown.size(), 2076u);
+  const std::vector<int16_t> music = lockstep_music(2076);
+  std::vector<child_process> runs;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string n = std::to_string(i);
+    std::vector<std::string> dump{"--dump-frames", out + "/dump" + n};
+    std::vector<std::string> capture{"--capture", out + "/" + n + ".mkv", "--capture-size",
+                                     "native"};
+    for (auto* args : {&dump, &capture}) {
+      args->insert(args->end(), cases[i].range.begin(), cases[i].range.end());
+      runs.push_back(start_kelvar(*args, data_dir));
+    }
+  }
+  const auto frame = [](const std::string& dir, uint64_t tick) {
+    char name[16];
+    std::snprintf(name, sizeof name, "/%05llu.png", static_cast<unsigned long long>(tick));
+    return read_file(dir + name);
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    const std::string n = std::to_string(i);
+    SCOPED_TRACE(c.range[0] + " " + c.range[1]);
+    for (int k = 0; k < 2; ++k) {
+      const program_run r = finish_child(runs[2 * i + k]);
+      ASSERT_EQ(r.status, 1) << r.err;
+    }
+    const std::string dump = out + "/dump" + n;
+    EXPECT_EQ(lines_in(read_file(dump + "/frames.tsv")), c.last - c.first + 2);
+    EXPECT_EQ(frame(dump, c.first), frame(out + "/whole", c.first));
+    EXPECT_EQ(frame(dump, c.last), frame(out + "/whole", c.last));
+    EXPECT_EQ(frame(dump, c.first - 1), "");
+    EXPECT_EQ(frame(dump, c.last + 1), "");
+
+    const std::string file = out + "/" + n + ".mkv";
+    const std::vector<uint64_t> pictures = picture_hashes(read_video_packets(file));
+    EXPECT_EQ(first_difference(pictures, std::vector<uint64_t>(shown.begin() + c.first - 1,
+                                                               shown.begin() + c.last)),
+              -1);
+    const media_file m = read_media(file);
+    ASSERT_EQ(m.error, "");
+    std::vector<int16_t> expected(music.begin() + 2 * capture_sound_frames_until(c.first - 1),
+                                  music.begin() + 2 * capture_sound_frames_until(c.last));
+    ASSERT_EQ(m.sound.size(), expected.size());
+    const int fade = std::min<int>(soundkit_fade_frames, static_cast<int>(expected.size() / 2));
+    soundkit_fade_out(expected.data() + expected.size() - 2 * fade, fade);
+    EXPECT_TRUE(m.sound == expected) << "the sound is not the whole show's from X to Y";
+  }
+  std::filesystem::remove_all(out);
+}
+
 struct format_case {
   const char* file;
   std::vector<std::string> options;

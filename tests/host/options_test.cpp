@@ -32,6 +32,8 @@ std::string outcome(const std::vector<std::string>& args) {
     s << " present=" << presents[static_cast<int>(o.present)];
   if (o.gentle) s << " gentle" << (o.capture.gentle ? "" : "(window only)");
   if (o.key_at) s << " key_at=" << o.key_at;
+  if (o.from) s << " from=" << o.from;
+  if (o.to) s << " to=" << o.to;
   if (!o.dump_dir.empty()) s << " dump_dir=" << o.dump_dir;
   if (!o.capture.path.empty()) s << " capture=" << o.capture.path;
   if (o.capture.width != bare.capture.width || o.capture.height != bare.capture.height)
@@ -52,9 +54,11 @@ std::string outcome(const std::vector<std::string>& args) {
 }
 
 TEST(Options, CommandLinesAndWhatTheySet) {
+  const std::string range_needs =
+      "a refresh from 1 to 2076, a time mm:ss.ff or pictures, torus or tunnel";
   const struct {
     std::vector<std::string> args;
-    const char* sets;
+    std::string sets;
   } cases[] = {
       {{}, ""},
       {{"--help"}, "help"},
@@ -89,6 +93,26 @@ TEST(Options, CommandLinesAndWhatTheySet) {
        "headless capture=show.mp4 capture_native capture_fps=70"},
       {{"--capture", "a.mkv", "--capture-size", "16x8192"},
        "headless capture=a.mkv capture_size=16x8192"},
+      {{"--capture", "a.mp4", "--capture-size=upload"},
+       "headless capture=a.mp4 capture_size=3200x2400"},
+      // A range in refreshes, times (the refresh on screen then; for an end
+      // the last begun before it) and parts, which start at the part that
+      // holds X.
+      {{"--dump-frames", "d", "--from", "1", "--to=2076"}, "headless from=1 to=2076 dump_dir=d"},
+      {{"--dump-frames", "d", "--from", "807", "--to", "807"},
+       "headless part=torus from=807 to=807 dump_dir=d"},
+      {{"--capture", "a.mkv", "--from", "00:20.00", "--to", "0:21.50"},
+       "headless part=torus from=1402 to=1507 capture=a.mkv"},
+      {{"--capture", "a.mkv", "--from", "00:00.00", "--to", "00:29.61"},
+       "headless from=1 to=2076 capture=a.mkv"},
+      {{"--capture", "a.mkv", "--from", "tunnel", "--to", "tunnel"},
+       "headless part=tunnel from=1477 to=2076 capture=a.mkv"},
+      {{"--capture", "a.mkv", "--from", "torus", "--to", "pictures"},
+       "error: --to 806 is before --from 807"},
+      {{"--dump-frames", "d", "--part", "tunnel", "--to", "torus"},
+       "error: --to 1476 is before --from 1477"},
+      {{"--dump-frames", "d", "--part", "torus", "--to", "tunnel"},
+       "headless part=torus to=2076 dump_dir=d"},
       // Everything that is not the host's own goes to the show, in order.
       {{"/SC"}, "show:/SC"},
       {{"-x", "/SC", "--loop", "extra", "--part=torus"},
@@ -103,6 +127,20 @@ TEST(Options, CommandLinesAndWhatTheySet) {
       {{"--present"}, "error: --present needs content, display, blend or auto"},
       {{"--present=vsync"}, "error: --present needs content, display, blend or auto"},
       {{"--key-at", "0"}, "error: --key-at needs a refresh number from 1 to 999999"},
+      {{"--from", "0"}, "error: --from needs " + range_needs},
+      {{"--from", "2077"}, "error: --from needs " + range_needs},
+      {{"--from", "00:29.63"}, "error: --from needs " + range_needs},
+      {{"--to", "00:00.00"}, "error: --to needs " + range_needs},
+      {{"--to", "1:60.00"}, "error: --to needs " + range_needs},
+      {{"--to", "00:01.5"}, "error: --to needs " + range_needs},
+      {{"--to", "torus2"}, "error: --to needs " + range_needs},
+      {{"--from", "5"}, "error: --from and --to go with --capture or --dump-frames"},
+      {{"--dump-frames", "d", "--loop", "--to", "5"},
+       "error: --from and --to cannot be used with --loop"},
+      {{"--capture", "a.mkv", "--unpaced", "--from", "5"},
+       "error: --from and --to cannot be used with --unpaced"},
+      {{"--capture", "a.mkv", "--part", "torus", "--from", "5"},
+       "error: --from and --part cannot be used together"},
       {{"--key-at=1000000"}, "error: --key-at needs a refresh number from 1 to 999999"},
       {{"--key-at", "+5"}, "error: --key-at needs a refresh number from 1 to 999999"},
       {{"--dump-frames"}, "error: --dump-frames needs a directory"},
@@ -116,11 +154,14 @@ TEST(Options, CommandLinesAndWhatTheySet) {
       {{"--capture", "a.mkv", "--capture-fps=71"},
        "error: --capture-fps needs a whole number of frames a second from 1 to 70"},
       {{"--capture", "a.mkv", "--capture-size", "15x16"},
-       "error: --capture-size needs WIDTHxHEIGHT in even numbers from 16 to 8192, or native"},
+       "error: --capture-size needs WIDTHxHEIGHT in even numbers from 16 to 8192, upload or "
+       "native"},
       {{"--capture", "a.mkv", "--capture-size", "8194x16"},
-       "error: --capture-size needs WIDTHxHEIGHT in even numbers from 16 to 8192, or native"},
+       "error: --capture-size needs WIDTHxHEIGHT in even numbers from 16 to 8192, upload or "
+       "native"},
       {{"--capture", "a.mkv", "--capture-size", "640"},
-       "error: --capture-size needs WIDTHxHEIGHT in even numbers from 16 to 8192, or native"},
+       "error: --capture-size needs WIDTHxHEIGHT in even numbers from 16 to 8192, upload or "
+       "native"},
       {{"--capture", "a.mkv", "--dump-frames", "d"},
        "error: --capture and --dump-frames cannot be used together"},
       {{"--loop", "--capture", "a.mkv"}, "error: --capture and --loop cannot be used together"},
@@ -177,6 +218,8 @@ TEST(Options, HelpListsEachOptionInTheSameLayout) {
                          "--capture-size WxH, --capture-size=WxH",
                          "--unpaced",
                          "--part P, --part=P",
+                         "--from X, --from=X",
+                         "--to Y, --to=Y",
                          "--loop",
                          "--key-at N, --key-at=N",
                          "--renderer R, --renderer=R",
