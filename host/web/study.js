@@ -57,9 +57,12 @@
                  background: rgba(0,0,0,0.7); cursor: pointer; touch-action: none;
                  transition: opacity 0.3s; }
     #study-bar.hidden { opacity: 0; pointer-events: none; }
-    .study-part { position: relative; border-left: 2px solid #888; color: #bbb;
+    .study-part { border-left: 2px solid #999; color: #ddd; background: rgba(255,255,255,0.06);
                   font: 12px monospace; padding: 4px 6px; box-sizing: border-box; }
-    #study-mark { position: absolute; top: 0; bottom: 0; width: 2px; background: #fc4; pointer-events: none; }
+    #study-played { position: absolute; left: 0; top: 0; bottom: 0; background: rgba(255,204,68,0.25);
+                    pointer-events: none; }
+    #study-mark { position: absolute; top: 0; bottom: 0; width: 3px; margin-left: -1px; background: #fc4;
+                  pointer-events: none; }
   `;
   const readout = document.createElement('div');
   readout.id = 'study-readout';
@@ -76,6 +79,8 @@
   bar.className = 'hidden';
   const mark = document.createElement('div');
   mark.id = 'study-mark';
+  const played = document.createElement('div');
+  played.id = 'study-played';
 
   function time_text(refresh) {
     const hundredths = Math.floor(refresh / refresh_hz * 100);
@@ -99,10 +104,10 @@
       d[4 * i + 3] = 255;
     }
     strip2d.putImageData(strip_image, 0, 0);
-    mark.style.left = `${100 * shown.refresh / total}%`;
+    mark.style.left = played.style.width = `${100 * shown.refresh / total}%`;
     // What the page shows, for the browser test.
     kelvar.study = { refresh: shown.refresh, part: shown.part, step: shown.step, trace: shown.trace,
-                     paused, text: readout_text.textContent };
+                     paused, text: readout_text.textContent, shown_ms: performance.now() };
   }
 
   // Paused, the address names the refresh on screen; playing, it names none.
@@ -139,7 +144,7 @@
       pending.length = 0;
       shown = null;
       kelvar.study = null;
-      bar.replaceChildren(mark);
+      bar.replaceChildren(played, mark);
       lengths.forEach((n, i) => {
         const part = document.createElement('div');
         part.className = 'study-part';

@@ -71,9 +71,10 @@ async function by_hand(open, browser, row_of, landed, out_dir, check) {
   s = await landed(page, flash);
   check(s.trace === row_of(flash), `a step forward shows the flash again`);
 
-  // The third credit is stamped from the tunnel's frame 151 on: a click on
-  // the seek bar in the middle of that refresh's place goes to it.
-  const credit = [...Array(last_refresh + 1).keys()].find(r => (row_of(r) || '').includes('\ttunnel\t151\t'));
+  // The third credit is stamped in the tunnel's frames 151 to 154, which
+  // its counter in the label names 152 to 155: a click on the seek bar in
+  // the middle of the first one's place goes to it.
+  const credit = [...Array(last_refresh + 1).keys()].find(r => (row_of(r) || '').includes('\ttunnel\t152\t'));
   await page.mouse.move(600, 700);
   const bar = await page.evaluate(() => {
     const r = document.getElementById('study-bar').getBoundingClientRect();
@@ -84,6 +85,24 @@ async function by_hand(open, browser, row_of, landed, out_dir, check) {
   await shot('tunnel');
   check(s.trace === row_of(credit) && s.hash === `#r=${credit}`,
         `the seek bar goes to the tunnel's third credit, refresh ${credit} (${s.part} ${s.step})`);
+
+  // From a key to the new picture on the canvas, paused: seeks to parts'
+  // starts and ends, and steps back. A figure, not a check.
+  const seconds = [];
+  for (const [key, r] of [['End', last_refresh], ['Home', 0], ['PageDown', 806], ['PageDown', 1476],
+                          ['PageUp', 806], ['End', last_refresh], [',', last_refresh - 1], [',', last_refresh - 2],
+                          ['PageUp', 1476], [',', 1475]]) {
+    const t0 = await page.evaluate(() => performance.now());
+    await page.keyboard.press(key);
+    const at = await landed(page, r);
+    seconds.push({ key, ms: at.shown_ms - t0 });
+  }
+  const figures = list => {
+    const ms = list.map(x => x.ms).sort((a, b) => a - b);
+    return `min ${ms[0].toFixed(0)}, median ${ms[ms.length >> 1].toFixed(0)}, max ${ms[ms.length - 1].toFixed(0)} ms`;
+  };
+  console.log(`     paused, key to picture: seeks ${figures(seconds.filter(x => x.key !== ','))}; ` +
+              `steps back ${figures(seconds.filter(x => x.key === ','))}`);
 
   // A link typed into the same tab goes there, paused.
   await page.evaluate(() => { location.hash = '#r=500'; });
