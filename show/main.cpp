@@ -10,6 +10,7 @@
 #include "framework/keyboard.h"
 #include "framework/pcclock.h"
 #include "framework/quit.h"
+#include "framework/study.h"
 #include "host/capture/capture_module.h"
 #include "host/dump/frame_dump.h"
 #include "host/headless/headless.h"
@@ -40,8 +41,10 @@ int run(int argc, char** argv) {
   bool headless = o.headless;
   if (!headless) {
     std::string why;
-    const window_settings settings = {
-        .renderer = o.renderer, .shape = o.window, .screenshot_dir = o.screenshot_dir};
+    const window_settings settings = {.renderer = o.renderer,
+                                      .shape = o.window,
+                                      .screenshot_dir = o.screenshot_dir,
+                                      .study = o.study};
     if (!window_host_open(settings, &host, &why)) {
       std::fprintf(stderr,
                    "kelvar: no display could be opened (%s); playing headless "
@@ -54,6 +57,7 @@ int run(int argc, char** argv) {
   run_unpaced = o.unpaced;
   show_first_part = o.first_part;
   show_loop = o.loop;
+  if (o.study) study_enable();
   if (o.key_at) key_press_at_tick(' ', o.key_at);
   if (!o.capture.path.empty()) {
     if (!capture_module_start(o.capture, &host)) return status_failed;

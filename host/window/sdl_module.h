@@ -17,6 +17,7 @@ struct window_settings {
   renderer_choice renderer = renderer_choice::automatic;
   window_shape shape;
   std::string screenshot_dir;  // where F12 saves; empty: the working directory
+  bool study = false;          // the viewer's keys and the readout (framework/study.h)
 };
 
 // What the module hands the program, under the C name sdl_module_symbol:

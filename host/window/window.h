@@ -11,10 +11,11 @@
 #include "host/window/window_shape.h"
 
 // Opens the window, drawn as choice says and shaped as shape says, its
-// screenshots saved in screenshot_dir (empty: the working directory);
-// false (with the reason in *why) when no display can be opened.
+// screenshots saved in screenshot_dir (empty: the working directory), with
+// study mode's keys and readout when study; false (with the reason in *why) when no display can be
+// opened.
 bool window_open(renderer_choice choice, const window_shape& shape,
-                 const std::string& screenshot_dir, std::string* why);
+                 const std::string& screenshot_dir, bool study, std::string* why);
 // The clock's hooks while the window is up.
 void window_scanout(uint64_t tick);
 void window_events();
