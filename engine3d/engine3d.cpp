@@ -1,5 +1,8 @@
 #include "engine3d/engine3d.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "engine3d/rotation.h"
 #include "engine3d/screen.h"
 #include "engine3d/wrap32.h"
@@ -24,9 +27,13 @@ void object_normal_to_world(object_3d_type* object_3d) {
     object_3d->faces_normal_world[i] = rotate_point(m, object_3d->faces_normal_local[i], none);
 }
 
-// A world point 1000 units behind the camera along its viewing axis: the
-// third column of the rotation built from the negated camera angles.
-static void set_viewer_point(const camera_type& camera) {
+// The third column of the rotation built from the negated camera angles,
+// in double from single-precision sines and cosines.
+struct viewing_axis {
+  double x, y, z;
+};
+
+static viewing_axis make_viewing_axis(const camera_type& camera) {
   const double r = rad;
   const double cx = static_cast<float>(trig_cos(-static_cast<double>(camera.xang) * r));
   const double sx = static_cast<float>(trig_sin(-static_cast<double>(camera.xang) * r));
@@ -34,10 +41,29 @@ static void set_viewer_point(const camera_type& camera) {
   const double sy = static_cast<float>(trig_sin(-static_cast<double>(camera.yang) * r));
   const double cz = static_cast<float>(trig_cos(-static_cast<double>(camera.zang) * r));
   const double sz = static_cast<float>(trig_sin(-static_cast<double>(camera.zang) * r));
+  return {cx * sy * cz + sx * sz, cx * sy * sz - sx * cz, cx * cy};
+}
+
+// A world point 1000 units behind the camera along its viewing axis. The
+// axis is worked out again only when the camera turns (its angles' bits
+// change): every object asks for it every frame, each time with six
+// correctly rounded sines and cosines.
+static void set_viewer_point(const camera_type& camera) {
+  static bool known = false;
+  static uint32_t known_angles[3];
+  static viewing_axis axis;
+  const float now[3] = {camera.xang, camera.yang, camera.zang};
+  uint32_t angles[3];
+  std::memcpy(angles, now, sizeof angles);
+  if (!known || !std::equal(angles, angles + 3, known_angles)) {
+    axis = make_viewing_axis(camera);
+    std::copy(angles, angles + 3, known_angles);
+    known = true;
+  }
   const double back = -1000.0f;
-  q1 = wrap_add(static_cast<int32_t>((cx * sy * cz + sx * sz) * back), camera.x);
-  q2 = wrap_add(static_cast<int32_t>((cx * sy * sz - sx * cz) * back), camera.y);
-  q3 = wrap_add(static_cast<int32_t>((cx * cy) * back), camera.z);
+  q1 = wrap_add(static_cast<int32_t>(axis.x * back), camera.x);
+  q2 = wrap_add(static_cast<int32_t>(axis.y * back), camera.y);
+  q3 = wrap_add(static_cast<int32_t>(axis.z * back), camera.z);
 }
 
 void object_world_to_camera(object_3d_type* object_3d, camera_type camera) {

@@ -44,6 +44,8 @@ int run(int argc, char** argv) {
     const window_settings settings = {.renderer = o.renderer,
                                       .shape = o.window,
                                       .screenshot_dir = o.screenshot_dir,
+                                      .present = o.present,
+                                      .gentle = o.gentle,
                                       .study = o.study};
     if (!window_host_open(settings, &host, &why)) {
       std::fprintf(stderr,

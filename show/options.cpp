@@ -188,6 +188,39 @@ const option_row option_table[] = {
            o->renderer = v == "gpu" ? renderer_choice::gpu : renderer_choice::cpu;
            return true;
          }},
+    {.name = "--present",
+     .value = "M",
+     .help = "how the window meets the display's refresh rate: content (each frame when the show "
+             "makes it), display (once per display refresh, the newest frame, with vsync where "
+             "the renderer has it), blend (once per display refresh, the frames it covers mixed "
+             "by time) or auto (the default: the show's clock follows a display at a whole "
+             "multiple of 70.086 Hz, within 0.5%, else display)",
+     .needs = "content, display, blend or auto",
+     .set =
+         [](const std::string& v, host_options* o) {
+           const struct {
+             const char* name;
+             present_mode mode;
+           } modes[] = {{"content", present_mode::content},
+                        {"display", present_mode::display},
+                        {"blend", present_mode::blend},
+                        {"auto", present_mode::automatic}};
+           for (const auto& m : modes)
+             if (v == m.name) {
+               o->present = m.mode;
+               return true;
+             }
+           return false;
+         }},
+    {.name = "--gentle",
+     .help = "softens the one full-screen white flash (20.7 s) to half its brightness step, in "
+             "the window and a capture",
+     .set =
+         [](const std::string&, host_options* o) {
+           o->gentle = true;
+           o->capture.gentle = true;
+           return true;
+         }},
     {.name = "--fullscreen",
      .help = "starts in full screen",
      .set =

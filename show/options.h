@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/capture/capture_settings.h"
+#include "host/present_cadence.h"
 #include "host/window/renderer_choice.h"
 #include "host/window/window_shape.h"
 #include "show/show_part.h"
@@ -20,6 +21,8 @@ struct host_options {
   bool study = false;    // the viewer's keys: pause, step, seek
   show_part first_part = show_part::pictures;
   renderer_choice renderer = renderer_choice::automatic;
+  present_mode present = present_mode::automatic;  // how the window meets the display's rate
+  bool gentle = false;  // the white frame softened in the window and a capture
   window_shape window;
   std::string screenshot_dir;    // where F12 saves; empty: the working directory
   uint64_t key_at = 0;           // headless: the refresh a key press arrives at; 0: none

@@ -1,6 +1,7 @@
 #include "show/replay.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "framework/demo.h"
 #include "framework/keyboard.h"

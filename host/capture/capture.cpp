@@ -31,9 +31,11 @@ extern "C" {
 #include "host/capture/capture_output.h"
 #include "host/capture/capture_picture.h"
 #include "host/capture/capture_progress.h"
+#include "host/capture/capture_stderr.h"
 #include "host/capture/capture_timing.h"
 #include "host/capture/capture_video.h"
 #include "host/capture/capture_writer.h"
+#include "host/gentle.h"
 
 namespace {
 
@@ -56,6 +58,7 @@ capture_video video;
 capture_audio audio;
 capture_writer writer;
 capture_progress progress;
+capture_stderr library_lines;
 bool active = false;
 bool discards_at_quit = false;
 
@@ -79,16 +82,28 @@ std::string cannot_write(const std::string& why) {
   return "kelvar: cannot write " + settings.path + ": " + why;
 }
 
+// x264 says it ran out of memory only in a line of its own, which the
+// person does not see; its encoder's failure then says so, naming it.
+std::string reason(const std::string& why) {
+  if (!library_lines.library_out_of_memory()) return why;
+  return std::string("the ") + capture_format_for(settings.path)->video_codec +
+         " encoder ran out of memory";
+}
+
 void say_cannot_write(const std::string& why) {
   capture_progress_clear(&progress);
   std::fprintf(stderr, "%s\n", cannot_write(why).c_str());
 }
 
+void discard();
+
 // A failure while the show runs: nothing can go back to it, so the program
-// ends here, leaving no file behind (the discard is a quit step).
+// ends here, leaving no file behind. The encoders are closed first, so
+// what they said is known.
 [[noreturn]] void give_up(const std::string& why) {
   capture_progress_clear(&progress);
-  quit(status_failed, cannot_write(why));
+  discard();
+  quit(status_failed, cannot_write(reason(why)));
 }
 
 // A stop signal ends the capture at the next scan-out, or before a finished
@@ -232,6 +247,7 @@ void discard() {
   capture_video_close(&video);
   capture_audio_close(&audio);
   capture_output_close(&output);
+  library_lines.stop();
   drop_temp();
 }
 
@@ -242,11 +258,12 @@ void discard_at_quit() {
 }
 
 bool start_failed(const std::string& why) {
-  say_cannot_write(why);
   capture_video_close(&video);
   capture_audio_close(&audio);
   capture_output_close(&output);
+  library_lines.stop();
   drop_temp();
+  say_cannot_write(reason(why));
   return false;
 }
 
@@ -273,6 +290,11 @@ bool capture_start(const capture_settings& s, pc_host* host) {
     return false;
   }
 
+  // A dumb terminal cannot go back over the line: it gets no bar.
+  const char* term = std::getenv("TERM");
+  const bool bar = isatty(STDERR_FILENO) && !(term && std::strcmp(term, "dumb") == 0);
+  library_lines.start();
+
   video_time_base =
       s.fps ? AVRational{1, s.fps} : AVRational{capture_refresh_num, capture_refresh_den};
   capture_video_config c;
@@ -296,10 +318,7 @@ bool capture_start(const capture_settings& s, pc_host* host) {
   video_frames = sound_frames = 0;
   held_sound.clear();
   active = true;
-  // A dumb terminal cannot go back over the line: it gets no bar.
-  const char* term = std::getenv("TERM");
-  capture_progress_start(&progress,
-                         isatty(STDERR_FILENO) && !(term && std::strcmp(term, "dumb") == 0));
+  capture_progress_start(&progress, bar);
   *host = {.scanout = capture_scanout, .sound = capture_sound, .finish = capture_finish};
   return true;
 }
@@ -313,6 +332,7 @@ void capture_scanout(uint64_t tick) {
   sound_until(capture_sound_frames_until(tick - 1) - capture_sound_frames_until(first_tick));
   last_tick = tick;
   scanout_indexed(pixels, palette);
+  if (settings.gentle) gentle_soften(pixels, palette);
   const uint64_t end = capture_frames_before(tick - first_tick, settings.fps);
   for (uint64_t n = capture_frames_before(tick - 1 - first_tick, settings.fps); n < end; ++n)
     if (!capture_video_send(&video, pixels, palette, static_cast<int64_t>(n))) give_up(video.error);
@@ -352,9 +372,10 @@ bool capture_finish(bool show_completed) {
   capture_video_close(&video);
   capture_audio_close(&audio);
   capture_output_close(&output);
+  library_lines.stop();
   if (!finished) {
     drop_temp();
-    say_cannot_write(error);
+    say_cannot_write(reason(error));
     return false;
   }
 

@@ -19,15 +19,25 @@ namespace {
 // a frame's work; the slices are part of the stream, so they are the same on
 // every machine) and no checksums (they cost the encoders and the writing
 // thread time and guard nothing a file on a disk needs).
+//
+// The one-encoder formats' memory at 1600x1200 (their threads are fixed,
+// see capture_format): x264 in 8 slice threads codes one frame at a time
+// (about 150 MB for the whole capture, where 8 frame threads hold 310 MB)
+// for 3% more bytes, and 8 threads keep it ahead of real time with cores
+// to spare. VP9's realtime mode looks no frame ahead, so its 25-frame
+// lookahead (100 MB) is not allocated (lag-in-frames=0: the same bytes);
+// each of its row threads holds about 6 MB, and 4 of them code about 1.5
+// times real time's work on the tunnel.
 const capture_format formats[] = {
-    {".mp4", "mp4", "movflags=+faststart", "libx264", "yuv420p", "preset=superfast:crf=18", false,
-     0, "aac", "fltp", 256000},
+    {".mp4", "mp4", "movflags=+faststart", "libx264", "yuv420p",
+     "preset=superfast:crf=18:x264-params=sliced-threads=1", false, 0, 8, "aac", "fltp", 256000},
     // FFV1 keeps a cleared packet buffer of 148 bytes a pixel (its worst
     // case), for as long as the encoder is open.
     {".mkv", "matroska", "write_crc32=0", "ffv1", "bgr0",
-     "g=1:level=3:coder=rice:context=0:slices=16:slicecrc=0", true, 148, "flac", "s16", 0},
+     "g=1:level=3:coder=rice:context=0:slices=16:slicecrc=0", true, 148, 0, "flac", "s16", 0},
     {".webm", "webm", "", "libvpx-vp9", "yuv420p",
-     "deadline=realtime:cpu-used=8:row-mt=1:crf=24:b=0", false, 0, "libopus", "s16", 160000},
+     "deadline=realtime:cpu-used=8:row-mt=1:crf=24:b=0:lag-in-frames=0", false, 0, 4, "libopus",
+     "s16", 160000},
 };
 
 bool ends_with_folded(const std::string& s, const char* tail) {

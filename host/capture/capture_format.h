@@ -20,6 +20,12 @@ struct capture_format {
   // Bytes an encoder holds (and clears) a pixel of the frame, which bounds
   // how many can run at once; 0 when it is not worth counting.
   int64_t encoder_bytes_per_pixel;
+  // The threads of a format coded by one encoder. A constant, not the
+  // machine's cores: x264's frame or slice threads and libvpx's row threads
+  // shape the stream, so a count taken from the machine would give other
+  // bytes on another one (and x264's 22 frame threads hold 600 MB at
+  // 1600x1200).
+  int threads;
   const char* audio_codec;
   const char* sample_format;
   int64_t audio_bit_rate;  // 0 for a lossless codec

@@ -14,4 +14,5 @@ struct capture_settings {
   int height = capture_default_height;
   bool native = false;  // 320x200 stored as it is, with a 5:6 sample aspect ratio
   int fps = 0;          // 0: one frame per scan-out, at the display's own rate
+  bool gentle = false;  // the one full-screen white frame at half its step (host/gentle.h)
 };

@@ -161,9 +161,9 @@ bool capture_video_open(capture_video* v, const capture_video_config& c, std::st
   // thread (libavcodec's own slice threads hand work on in ways a thread
   // sanitizer cannot follow); where fewer fit (large frames), the workers
   // left over are shared out among them as slice threads, which code the
-  // same slices into the same bytes. One encoder otherwise, with as many
-  // threads as it likes (0).
-  int n = 1, threads = 0;
+  // same slices into the same bytes. One encoder otherwise, with the
+  // format's own fixed threads.
+  int n = 1, threads = c.format->threads;
   if (v->intra) {
     const int64_t each = static_cast<int64_t>(c.geometry.width) * c.geometry.height *
                          c.format->encoder_bytes_per_pixel;

@@ -31,7 +31,7 @@ target_link_options(kelvar_web PRIVATE
 
 # The page's own files; the manifest, the service worker and the icons
 # (the installed program's) make it installable and playable offline.
-set(page_files kelvar.html page.js favicon.svg manifest.webmanifest service_worker.js offline.js)
+set(page_files kelvar.html present.js page.js favicon.svg manifest.webmanifest service_worker.js offline.js)
 list(TRANSFORM page_files PREPEND ${PROJECT_SOURCE_DIR}/host/web/)
 list(APPEND page_files ${PROJECT_SOURCE_DIR}/packaging/icons/kelvar.png
   ${PROJECT_SOURCE_DIR}/packaging/icons/kelvar.svg)

@@ -7,7 +7,8 @@
 //
 // Address options: ?fast (no pacing, no music), ?trace (the run's trace
 // in window.kelvar.trace), ?part=pictures|torus|tunnel, ?hold=N,M,... (the
-// show waits at those scan-outs until window.kelvar.held is set to 0).
+// show waits at those scan-outs until window.kelvar.held is set to 0),
+// ?present=... and ?gentle (present.js).
 'use strict';
 
 const options = new URLSearchParams(location.search);
@@ -68,16 +69,12 @@ function paint(image) {
   if (kelvar.first_frame_ms === null) kelvar.first_frame_ms = performance.now() - kelvar.click_ms;
 }
 
+// The picture for this display refresh, as ?present asks (present.js).
 function present() {
-  const now = performance.now();
-  let latest = null;
-  while (frames.length && frames[0].due <= now) {
-    if (latest) spare_images.push(latest);
-    latest = frames.shift().image;
-  }
-  if (latest) {
-    paint(latest);
-    spare_images.push(latest);
+  const shown = kelvar_present.frame(frames, performance.now(), spare_images);
+  if (shown) {
+    paint(shown);
+    if (!kelvar_present.keeps_frames) spare_images.push(shown);
   }
   if (kelvar.state === 'running' || kelvar.state === 'ending') requestAnimationFrame(present);
 }
@@ -101,8 +98,9 @@ window.kelvar_page = {
     start_ms = performance.now();
     if (!fast) requestAnimationFrame(present);
   },
-  show_frame(pixels, palette, refresh) {
+  show_frame(pixels, shown_palette, refresh) {
     if (kelvar.stopped) return;
+    const palette = kelvar_present.palette(pixels, shown_palette);
     const image = spare_images.pop() || new ImageData(320, 200);
     const rgba = new Uint32Array(image.data.buffer);
     const colours = new Uint32Array(256);
@@ -234,6 +232,7 @@ function start() {
 }
 
 function run(instance) {
+  kelvar_present.playing(true);
   Object.assign(kelvar, {
     state: 'running', plays: kelvar.plays + 1, status: null, stopped: false, lines: [], trace: [],
     click_ms: gesture_ms, first_frame_ms: null, held: 0, sound_frames: 0, sound_late: 0,
@@ -306,6 +305,7 @@ function ended(status) {
 
 function end_screen(status) {
   kelvar.state = 'ended';
+  kelvar_present.playing(false);
   frames.length = 0;
   screen2d.fillStyle = '#000';
   screen2d.fillRect(0, 0, 320, 200);

@@ -57,8 +57,10 @@ bool prescaled_for(const pixel_rect& dest) {
 
 }  // namespace
 
-bool gpu_present_open(SDL_Window* window, bool accelerated_only, std::string* name) {
-  renderer = SDL_CreateRenderer(window, -1, accelerated_only ? SDL_RENDERER_ACCELERATED : 0);
+bool gpu_present_open(SDL_Window* window, bool accelerated_only, bool vsync, std::string* name) {
+  const Uint32 flags =
+      (accelerated_only ? SDL_RENDERER_ACCELERATED : 0) | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  renderer = SDL_CreateRenderer(window, -1, flags);
   leak_check_keep_libraries();
   if (!renderer) {
     *name = SDL_GetError();

@@ -14,8 +14,10 @@
 
 // Makes a renderer for window: with accelerated_only, only one that draws
 // on a real GPU (software OpenGL does not count), else whichever SDL has.
-// False when there is none; *name then says why, else names the renderer.
-bool gpu_present_open(SDL_Window* window, bool accelerated_only, std::string* name);
+// With vsync each present waits for the display's refresh, where the
+// renderer can. False when there is none; *name then says why, else names
+// the renderer.
+bool gpu_present_open(SDL_Window* window, bool accelerated_only, bool vsync, std::string* name);
 // Shows the frame: pixels are 320x200 in SDL_PIXELFORMAT_XRGB8888, of
 // which the rectangle changed differs from what was last shown; with
 // redraw the whole window is drawn again. Nothing is done for an empty

@@ -8,8 +8,7 @@
 namespace {
 
 bool open(const window_settings& settings, pc_host* host, std::string* why) {
-  if (!window_open(settings.renderer, settings.shape, settings.screenshot_dir, settings.study, why))
-    return false;
+  if (!window_open(settings, why)) return false;
   host->scanout = window_scanout;
   host->idle = window_events;
   host->audio = &sdl_audio;

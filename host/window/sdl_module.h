@@ -10,6 +10,7 @@
 #include <string>
 
 #include "framework/host.h"
+#include "host/present_cadence.h"
 #include "host/window/renderer_choice.h"
 #include "host/window/window_shape.h"
 
@@ -17,7 +18,9 @@ struct window_settings {
   renderer_choice renderer = renderer_choice::automatic;
   window_shape shape;
   std::string screenshot_dir;  // where F12 saves; empty: the working directory
-  bool study = false;          // the viewer's keys and the readout (framework/study.h)
+  present_mode present = present_mode::automatic;
+  bool gentle = false;  // the white frame at half its step (host/gentle.h)
+  bool study = false;   // the viewer's keys (framework/study.h)
 };
 
 // What the module hands the program, under the C name sdl_module_symbol:

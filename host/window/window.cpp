@@ -10,10 +10,12 @@
 #include "framework/quit.h"
 #include "framework/scanout.h"
 #include "framework/vga.h"
+#include "host/gentle.h"
 #include "host/window/changed_area.h"
 #include "host/window/display_lost.h"
 #include "host/window/gpu_present.h"
 #include "host/window/letterbox.h"
+#include "host/window/present_pacing.h"
 #include "host/window/screenshot.h"
 #include "host/window/sharp_scale.h"
 #include "host/window/stderr_muted.h"
@@ -35,6 +37,10 @@ SDL_PixelFormat* texture_format = nullptr;
 std::string title;
 
 uint32_t pixels[vga_bytes];
+// --present blend: the mix to show, which pixels takes whole.
+uint8_t blend_rgb[vga_bytes * 3];
+bool blended = false;
+bool gentle = false;
 // What was last shown, to skip redrawing a display that has not changed.
 uint8_t shown_vram[vga_bytes];
 vga_rgb shown_dac[256];
@@ -83,14 +89,28 @@ void look_up(const uint32_t* lut, const pixel_rect& r) {
 void make_lut(const SDL_PixelFormat* format, uint32_t* lut) {
   uint8_t palette[768];
   scanout_palette(shown_mode, shown_dac, palette);
+  if (gentle) gentle_soften(shown_vram, palette);
   for (int i = 0; i < 256; ++i)
     lut[i] = SDL_MapRGB(format, palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]);
+}
+
+// The blend in the 32-bit format's layout.
+void pack_blend(const SDL_PixelFormat* format) {
+  for (int i = 0; i < vga_bytes; ++i) {
+    const uint8_t* c = blend_rgb + 3 * i;
+    pixels[i] = static_cast<uint32_t>(c[0]) << format->Rshift |
+                static_cast<uint32_t>(c[1]) << format->Gshift |
+                static_cast<uint32_t>(c[2]) << format->Bshift | format->Amask;
+  }
 }
 
 // Through SDL's renderer: only the changed pixels are looked up and sent.
 void present_gpu(pixel_rect changed) {
   if (redraw) changed = {0, 0, vga_width, vga_height};
-  if (changed.w > 0) {
+  if (blended) {
+    pack_blend(texture_format);
+    changed = {0, 0, vga_width, vga_height};
+  } else if (changed.w > 0) {
     uint32_t lut[256];
     make_lut(texture_format, lut);
     look_up(lut, changed);
@@ -127,12 +147,17 @@ void present(pixel_rect changed) {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     changed = {0, 0, vga_width, vga_height};
   }
-  if (changed.w <= 0) return;
-  // Any change of colours changes the whole picture, so the pixels outside
-  // the change still hold the colours they show.
-  uint32_t lut[256];
-  make_lut(surface->format, lut);
-  look_up(lut, changed);
+  if (blended) {
+    pack_blend(surface->format);
+    changed = {0, 0, vga_width, vga_height};
+  } else {
+    if (changed.w <= 0) return;
+    // Any change of colours changes the whole picture, so the pixels
+    // outside the change still hold the colours they show.
+    uint32_t lut[256];
+    make_lut(surface->format, lut);
+    look_up(lut, changed);
+  }
 
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   const int pitch = surface->pitch / 4;
@@ -244,12 +269,25 @@ bool is_modifier(SDL_Keycode k) {
   }
 }
 
+// The refresh rate of the display the window is on, as SDL reports it.
+uint32_t display_millihertz() {
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0)
+    return static_cast<uint32_t>(mode.refresh_rate) * 1000;
+  const int index = SDL_GetWindowDisplayIndex(window);
+  if (index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0)
+    return static_cast<uint32_t>(mode.refresh_rate) * 1000;
+  return present_unknown_display_millihertz;
+}
+
 }  // namespace
 
-bool window_open(renderer_choice choice, const window_shape& shape, const std::string& save_dir,
-                 bool study_mode, std::string* why) {
-  screenshot_dir = save_dir;
-  study = study_mode;
+bool window_open(const window_settings& settings, std::string* why) {
+  const renderer_choice choice = settings.renderer;
+  const window_shape& shape = settings.shape;
+  screenshot_dir = settings.screenshot_dir;
+  gentle = settings.gentle;
+  study = settings.study;
   // The window system's own framebuffer: a GPU-backed one buys nothing for
   // a plain copy, and on machines without a GPU it means software OpenGL.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -285,7 +323,8 @@ bool window_open(renderer_choice choice, const window_shape& shape, const std::s
   std::string renderer;
   texture_format = SDL_AllocFormat(SDL_PIXELFORMAT_XRGB8888);
   on_gpu = window && texture_format && choice != renderer_choice::cpu &&
-           gpu_present_open(window, choice == renderer_choice::automatic, &renderer);
+           gpu_present_open(window, choice == renderer_choice::automatic,
+                            settings.present != present_mode::content, &renderer);
   if (window && choice == renderer_choice::gpu && !on_gpu)
     std::fprintf(stderr, "kelvar: no SDL renderer (%s); the program scales the picture\n",
                  renderer.c_str());
@@ -301,13 +340,22 @@ bool window_open(renderer_choice choice, const window_shape& shape, const std::s
   set_fullscreen(shape.fullscreen);
   pointer_moved_at = SDL_GetTicks();
   show_pointer_as_due();
+  present_pacing_start(settings.present, display_millihertz(), gentle);
   present({});
   return true;
 }
 
-void window_scanout(uint64_t) {
+void window_scanout(uint64_t tick) {
   if (!window) return;
-  present(display_changes());
+  const present_now now = present_pacing_take(tick, blend_rgb);
+  if (now == present_now::nothing) return;
+  // What F12 saves stays the newest scan-out, never a mix.
+  const pixel_rect changed = display_changes();
+  // Blend mode shows nothing but mixes (a redraw after an expose draws the
+  // newest scan-out whole), so pixels never mixes the two.
+  blended = now == present_now::blended;
+  present(changed);
+  blended = false;
 }
 
 void window_events() {

@@ -7,15 +7,11 @@
 #include <cstdint>
 #include <string>
 
-#include "host/window/renderer_choice.h"
-#include "host/window/window_shape.h"
+#include "host/window/sdl_module.h"
 
-// Opens the window, drawn as choice says and shaped as shape says, its
-// screenshots saved in screenshot_dir (empty: the working directory), with
-// study mode's keys and readout when study; false (with the reason in *why) when no display can be
-// opened.
-bool window_open(renderer_choice choice, const window_shape& shape,
-                 const std::string& screenshot_dir, bool study, std::string* why);
+// Opens the window as settings say (drawn, shaped, presented, where F12
+// saves); false (with the reason in *why) when no display can be opened.
+bool window_open(const window_settings& settings, std::string* why);
 // The clock's hooks while the window is up.
 void window_scanout(uint64_t tick);
 void window_events();

@@ -544,6 +544,21 @@ const fault_case cases[] = {
                 "without music",
         .memory_headroom = 16L << 20,
     },
+    // x264 runs out first and says so with a line of its own, which the
+    // person does not see; the program's one line names the encoder.
+    {
+        .name = "an .mp4 capture where x264 runs out of memory",
+        .prepare = copy_all_data,
+        .args = short_show({"--capture", "v.mp4"}),
+        .status = 0,
+        .check =
+            [](const std::string& dir, const program_run& r) {
+              EXPECT_EQ(r.err,
+                        "kelvar: cannot write v.mp4: the libx264 encoder ran out of memory\n");
+              EXPECT_EQ(names_in(dir), data_and({}));
+            },
+        .memory_headroom = 460L << 20,
+    },
 
     // The process's surroundings: its standard descriptors, its limits, its
     // modules, inputs that are not files.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -14,6 +15,7 @@ extern "C" {
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -317,6 +319,46 @@ TEST(CaptureProgram, EachFormatCarriesItsStreamsAtTheirRateSizeAndLength) {
     EXPECT_NEAR(v->end - v->start, static_cast<double>(v->frames) * frame, 0.001);
     EXPECT_NEAR(a->start, 0.0, 0.001);
     EXPECT_NEAR(a->end, v->end, c.sound_slack);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// The child runs on the first of the CPUs it may use, as on a one-core
+// machine.
+void on_one_cpu() {
+  cpu_set_t all, one;
+  if (sched_getaffinity(0, sizeof all, &all) != 0) _exit(96);
+  CPU_ZERO(&one);
+  for (int i = 0; i < CPU_SETSIZE; ++i)
+    if (CPU_ISSET(i, &all)) {
+      CPU_SET(i, &one);
+      break;
+    }
+  if (sched_setaffinity(0, sizeof one, &one) != 0) _exit(96);
+}
+
+TEST(CaptureProgram, EachFormatWritesTheSameBytesOnOneCoreAsOnAllOfThem) {
+  // The encoders' threads are constants: a machine's cores change how fast
+  // a file is written, never what it holds.
+  const std::string dir = temp_dir();
+  std::ofstream(dir + "/SCEESIK.XM", std::ios::binary) << read_file(data_dir + "/SCEESIK.XM");
+  const char* const files[] = {"show.mp4", "show.webm", "show.mkv"};
+  std::vector<child_process> runs;
+  for (const char* file : files)
+    for (const bool one_cpu : {false, true}) {
+      const std::string path = dir + "/" + (one_cpu ? "one-" : "all-") + file;
+      runs.push_back(start_kelvar(
+          {"--unpaced", "--key-at", "1", "--capture", path, "--capture-size", "640x480"}, dir, 0, 0,
+          "", {}, "", one_cpu ? std::function<void()>(on_one_cpu) : nullptr));
+    }
+  for (child_process& c : runs) {
+    const program_run r = finish_child(c);
+    ASSERT_EQ(r.status, 1) << r.err;
+  }
+  for (const char* file : files) {
+    SCOPED_TRACE(file);
+    EXPECT_GT(read_file(dir + "/all-" + file).size(), 100000u);
+    EXPECT_TRUE(same_file(dir + "/all-" + file, dir + "/one-" + file));
   }
   std::filesystem::remove_all(dir);
 }

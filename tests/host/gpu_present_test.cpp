@@ -37,7 +37,7 @@ class GpuPresent : public ::testing::Test {
     window = SDL_CreateWindow("test", 0, 0, 1600, 1200, SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     std::string name;
-    ASSERT_TRUE(gpu_present_open(window, false, &name)) << name;
+    ASSERT_TRUE(gpu_present_open(window, false, false, &name)) << name;
     EXPECT_EQ(name, "software");
   }
   void TearDown() override {

@@ -28,6 +28,10 @@ std::string outcome(const std::vector<std::string>& args) {
   if (o.first_part == show_part::tunnel) s << " part=tunnel";
   if (o.renderer == renderer_choice::gpu) s << " renderer=gpu";
   if (o.renderer == renderer_choice::cpu) s << " renderer=cpu";
+  const char* presents[] = {"content", "display", "blend", "auto"};
+  if (o.present != present_mode::automatic)
+    s << " present=" << presents[static_cast<int>(o.present)];
+  if (o.gentle) s << " gentle" << (o.capture.gentle ? "" : "(window only)");
   if (o.key_at) s << " key_at=" << o.key_at;
   if (!o.dump_dir.empty()) s << " dump_dir=" << o.dump_dir;
   if (!o.capture.path.empty()) s << " capture=" << o.capture.path;
@@ -70,6 +74,11 @@ TEST(Options, CommandLinesAndWhatTheySet) {
       {{"--part", "tunnel", "--part=pictures"}, ""},  // the last one counts
       {{"--renderer", "cpu"}, "renderer=cpu"},
       {{"--renderer=gpu"}, "renderer=gpu"},
+      {{"--present", "content"}, "present=content"},
+      {{"--present=display"}, "present=display"},
+      {{"--present", "blend"}, "present=blend"},
+      {{"--present", "auto"}, ""},
+      {{"--gentle"}, "gentle"},
       {{"--key-at", "1"}, "headless key_at=1"},
       {{"--key-at=999999"}, "headless key_at=999999"},
       {{"--dump-frames", "out"}, "headless dump_dir=out"},
@@ -93,6 +102,8 @@ TEST(Options, CommandLinesAndWhatTheySet) {
       {{"--renderer="}, "error: --renderer needs gpu or cpu"},
       {{"--renderer=GPU"}, "error: --renderer needs gpu or cpu"},
       {{"--renderer", "auto"}, "error: --renderer needs gpu or cpu"},
+      {{"--present"}, "error: --present needs content, display, blend or auto"},
+      {{"--present=vsync"}, "error: --present needs content, display, blend or auto"},
       {{"--key-at", "0"}, "error: --key-at needs a refresh number from 1 to 999999"},
       {{"--key-at=1000000"}, "error: --key-at needs a refresh number from 1 to 999999"},
       {{"--key-at", "+5"}, "error: --key-at needs a refresh number from 1 to 999999"},
@@ -174,8 +185,11 @@ TEST(Options, HelpListsEachOptionInTheSameLayout) {
                          "--unpaced",
                          "--part P, --part=P",
                          "--loop",
+                         "--study",
                          "--key-at N, --key-at=N",
                          "--renderer R, --renderer=R",
+                         "--present M, --present=M",
+                         "--gentle",
                          "--fullscreen",
                          "--window WxH, --window=WxH",
                          "--screenshot-dir DIR, --screenshot-dir=DIR",

@@ -2,6 +2,7 @@
 // show's scan-outs, run headless on the virtual clock, with its figures.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "framework/host.h"
 #include "framework/pcclock.h"
 #include "framework/scanout.h"
+#include "host/gentle.h"
 #include "show/show.h"
 #include "tests/framework/machine.h"
 #include "tests/support/flash_check.h"
@@ -83,23 +85,34 @@ TEST(FlashCheck, FlashesInAWindow) {
 }
 
 // Every scan-out's change from the one before, as the show runs headless in
-// a child process; the child writes them to a file, one pair of signed
-// bytes each (general, red), from the second scan-out on.
-std::vector<flash_change> changes;
+// a child process, as the show defines it and as --gentle shows it; the
+// child writes them to a file, four signed bytes each (general and red,
+// then the same softened), from the second scan-out on, then the
+// scan-outs --gentle softened, eight bytes each.
+struct show_figures {
+  std::vector<flash_change> plain, gentle;
+  std::vector<uint64_t> softened;
+};
+show_figures figures;
 
-void record_change(uint64_t) {
+void record_change(uint64_t tick) {
   static uint8_t pixels[vga_bytes], palette[768];
-  static std::vector<uint8_t> before, after(vga_bytes * 3);
+  static std::vector<uint8_t> before[2],
+      after[2] = {std::vector<uint8_t>(vga_bytes * 3), std::vector<uint8_t>(vga_bytes * 3)};
   scanout_indexed(pixels, palette);
-  for (int i = 0; i < vga_bytes; ++i)
-    for (int c = 0; c < 3; ++c) after[3 * i + c] = palette[3 * pixels[i] + c];
-  if (!before.empty())
-    changes.push_back(flash_change_between(before.data(), after.data(), vga_bytes));
-  before.swap(after);
-  after.resize(vga_bytes * 3);
+  for (int way = 0; way < 2; ++way) {
+    if (way == 1 && gentle_soften(pixels, palette)) figures.softened.push_back(tick);
+    for (int i = 0; i < vga_bytes; ++i)
+      for (int c = 0; c < 3; ++c) after[way][3 * i + c] = palette[3 * pixels[i] + c];
+    if (!before[way].empty())
+      (way ? figures.gentle : figures.plain)
+          .push_back(flash_change_between(before[way].data(), after[way].data(), vga_bytes));
+    before[way].swap(after[way]);
+    after[way].resize(vga_bytes * 3);
+  }
 }
 
-std::vector<flash_change> show_changes() {
+show_figures show_changes() {
   const std::string file = temp_dir() + "/flash_changes";
   const program_run r = run_child(data_dir, [&] {
     fresh_machine();
@@ -108,15 +121,27 @@ std::vector<flash_change> show_changes() {
     char* argv[] = {name, nullptr};
     const int status = demo_main(1, argv);
     std::ofstream out(file, std::ios::binary);
-    for (const flash_change& c : changes)
-      out.put(static_cast<char>(c.general)).put(static_cast<char>(c.red));
+    for (size_t i = 0; i < figures.plain.size(); ++i)
+      for (const flash_change& c : {figures.plain[i], figures.gentle[i]})
+        out.put(static_cast<char>(c.general)).put(static_cast<char>(c.red));
+    out.write(reinterpret_cast<const char*>(figures.softened.data()),
+              static_cast<std::streamsize>(figures.softened.size() * sizeof(uint64_t)));
     return status;
   });
   EXPECT_EQ(r.status, 1) << r.err;
   const std::string bytes = read_file(file);
-  std::vector<flash_change> out;
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-    out.push_back({static_cast<signed char>(bytes[i]), static_cast<signed char>(bytes[i + 1])});
+  show_figures out;
+  const size_t changes = 806u + 670u + 600u - 1;
+  for (size_t i = 0; i < changes && 4 * i + 3 < bytes.size(); ++i) {
+    const auto at = [&](size_t k) { return static_cast<signed char>(bytes[4 * i + k]); };
+    out.plain.push_back({at(0), at(1)});
+    out.gentle.push_back({at(2), at(3)});
+  }
+  for (size_t at = 4 * changes; at + sizeof(uint64_t) <= bytes.size(); at += sizeof(uint64_t)) {
+    uint64_t tick;
+    std::memcpy(&tick, bytes.data() + at, sizeof tick);
+    out.softened.push_back(tick);
+  }
   return out;
 }
 
@@ -130,7 +155,8 @@ std::vector<flash_change> show_changes() {
 // refresh. So three flashes: at 11.50 s, 20.73 s and 21.06 s, the last two
 // within one second (two flashes, within the rule's three); no red flash.
 TEST(FlashCheck, TheShowsFlashes) {
-  const std::vector<flash_change> c = show_changes();
+  const show_figures f = show_changes();
+  const std::vector<flash_change>& c = f.plain;
   ASSERT_EQ(c.size(), 806u + 670u + 600u - 1);
   std::vector<int> general, red;
   std::vector<std::pair<uint64_t, int>> general_changes;  // scan-out, way
@@ -149,6 +175,35 @@ TEST(FlashCheck, TheShowsFlashes) {
   const std::vector<int> before_white(general.begin(), general.begin() + 1452);
   EXPECT_EQ(flash_most_in_window(before_white, flash_window_one_second), 1);
   EXPECT_EQ(flash_most_in_window(red, flash_window_one_second), 0);
+
+  // --gentle softens that one scan-out, white to grey 188 (linear 0.503:
+  // half its step up from black and back): still a flash by the rule, at
+  // half the brightness, and every other change as before.
+  EXPECT_EQ(f.softened, std::vector<uint64_t>{1454});
+  ASSERT_EQ(f.gentle.size(), c.size());
+  for (size_t i = 0; i < c.size(); ++i) {
+    EXPECT_EQ(f.gentle[i].general, c[i].general) << "scan-out " << i + 2;
+    EXPECT_EQ(f.gentle[i].red, 0) << "scan-out " << i + 2;
+  }
+}
+
+// Half white's luminance, as the rule measures it: sRGB 188 is the nearest
+// to 0.5 in linear light; a picture that is not all white is left alone.
+TEST(FlashCheck, GentleSoftensOnlyAnAllWhitePicture) {
+  std::vector<uint8_t> pixels(vga_bytes, 7), palette(768, 0);
+  for (int c = 0; c < 3; ++c) palette[3 * 7 + c] = palette[3 * 9 + c] = 255;
+  std::vector<uint8_t> soft = palette;
+  ASSERT_TRUE(gentle_soften(pixels.data(), soft.data()));
+  for (int i : {7, 9})
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(soft[3 * i + c], gentle_white);
+  EXPECT_EQ(soft[0], 0);
+  pixels[vga_bytes - 1] = 0;  // one black pixel
+  soft = palette;
+  EXPECT_FALSE(gentle_soften(pixels.data(), soft.data()));
+  EXPECT_EQ(soft, palette);
+  // Grey 188 after black is still an edge by the rule.
+  const std::vector<uint8_t> black(3 * 8, 0), grey(3 * 8, gentle_white);
+  EXPECT_EQ(flash_change_between(black.data(), grey.data(), 8).general, 1);
 }
 
 }  // namespace
