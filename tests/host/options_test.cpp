@@ -167,6 +167,16 @@ TEST(Options, CommandLinesAndWhatTheySet) {
       {{"--loop", "--capture", "a.mkv"}, "error: --capture and --loop cannot be used together"},
       {{"--capture-fps", "30"}, "error: --capture-fps and --capture-size go with --capture"},
       {{"--capture-size=native"}, "error: --capture-fps and --capture-size go with --capture"},
+      {{"--capture-timecode"}, "error: --capture-blend and --capture-timecode go with --capture"},
+      {{"--capture", "a.mkv", "--capture-blend"},
+       "error: --capture-blend needs --capture-fps from 24 to 69 (at most a few refreshes mixed "
+       "in a frame)"},
+      {{"--capture", "a.mkv", "--capture-blend", "--capture-fps", "70"},
+       "error: --capture-blend needs --capture-fps from 24 to 69 (at most a few refreshes mixed "
+       "in a frame)"},
+      {{"--capture", "a.mkv", "--capture-blend", "--capture-fps", "23"},
+       "error: --capture-blend needs --capture-fps from 24 to 69 (at most a few refreshes mixed "
+       "in a frame)"},
       // The first option that cannot be used is the one named.
       {{"--bogus", "--part", "all"}, "error: unknown option --bogus"},
   };
