@@ -35,6 +35,7 @@ extern "C" {
 #include "host/capture/capture_picture.h"
 #include "host/capture/capture_progress.h"
 #include "host/capture/capture_stderr.h"
+#include "host/capture/capture_timecode.h"
 #include "host/capture/capture_timing.h"
 #include "host/capture/capture_video.h"
 #include "host/capture/capture_writer.h"
@@ -59,6 +60,7 @@ AVRational video_time_base;
 capture_output output;
 capture_video video;
 capture_audio audio;
+capture_timecode timecode;
 capture_writer writer;
 capture_progress progress;
 capture_stderr library_lines;
@@ -265,6 +267,7 @@ void discard() {
   capture_writer_join(&writer);
   capture_video_close(&video);
   capture_audio_close(&audio);
+  capture_timecode_close(&timecode);
   capture_output_close(&output);
   library_lines.stop();
   drop_temp();
@@ -279,6 +282,7 @@ void discard_at_quit() {
 bool start_failed(const std::string& why) {
   capture_video_close(&video);
   capture_audio_close(&audio);
+  capture_timecode_close(&timecode);
   capture_output_close(&output);
   library_lines.stop();
   drop_temp();
@@ -324,14 +328,18 @@ bool capture_start(const capture_settings& s, pc_host* host) {
   c.global_header = capture_output_wants_global_header(*format);
   if (!capture_video_open(&video, c, &error)) return start_failed(error);
   if (!capture_audio_open(&audio, *format, c.global_header, &error)) return start_failed(error);
+  if (s.timecode &&
+      !capture_timecode_open(&timecode, *format, video_time_base, c.global_header, &error))
+    return start_failed(error);
   // A range's end is known now; MP4 takes its chapters' ends only now.
   output.video_end = s.last_tick ? static_cast<int64_t>(capture_frames_before(
                                        s.last_tick - study_tick_before_shown(), s.fps))
                                  : 0;
   if (!capture_output_open(&output, *format, temp_url(), capture_video_codec(&video), audio.codec,
-                           &error))
+                           timecode.codec, &error))
     return start_failed(error);
 
+  writer.timecode = timecode.codec ? &timecode : nullptr;
   if (!capture_writer_start(&writer, &video, &audio, &output, video_time_base, &error))
     return start_failed(error);
 
@@ -360,11 +368,17 @@ void capture_scanout(uint64_t tick) {
   scanout_indexed(pixels, palette);
   if (settings.gentle) gentle_soften(pixels, palette);
   const uint64_t end = capture_frames_before(tick - first_tick, settings.fps);
+  const uint64_t begin = capture_frames_before(tick - 1 - first_tick, settings.fps);
+  if (timecode.codec) {
+    const std::string text = capture_timecode_text(tick, vga_label_part(), vga_label_step());
+    for (uint64_t n = begin; n < end; ++n)
+      capture_timecode_add(&timecode, static_cast<int64_t>(n), text);
+  }
   if (blender) {
     blender->add(tick - first_tick, pixels, palette);
     send_blended(end, false);
   } else {
-    for (uint64_t n = capture_frames_before(tick - 1 - first_tick, settings.fps); n < end; ++n)
+    for (uint64_t n = begin; n < end; ++n)
       if (!capture_video_send(&video, pixels, palette, static_cast<int64_t>(n)))
         give_up(video.error);
   }
@@ -405,6 +419,7 @@ bool capture_finish(bool show_completed) {
   active = false;
   capture_video_close(&video);
   capture_audio_close(&audio);
+  capture_timecode_close(&timecode);
   capture_output_close(&output);
   library_lines.stop();
   if (!finished) {
