@@ -34,6 +34,8 @@ uint64_t rate_num = 1, rate_den = 1;
 bool stopped = false;
 uint64_t epoch = 0;
 uint64_t epoch_next_tick = 1;
+// The next tick the timer fires.
+uint64_t timer_next_tick = 1;
 
 // A sleeper on a clock that does not move looks again this often.
 constexpr auto still_slice = std::chrono::milliseconds(20);
@@ -83,7 +85,7 @@ void hand_back(uint64_t tick) {
   virtual_mode = false;
   last_scanout = tick - 1;
   ++epoch;
-  epoch_next_tick = tick + 1;
+  epoch_next_tick = timer_next_tick = tick + 1;
   re_anchor(tick * pc_dots_per_refresh, study_state().paused);
 }
 
@@ -99,10 +101,13 @@ void run_virtual_tick() {
   if (hands_back) hand_back(vtick);
 }
 
-}  // namespace
-
-void pc_service() {
+// Real time: once a refresh has passed since the last scan-out, shows it
+// and serves the host. A wait is entered after the show has drawn its
+// frame, so a paused step's tick may pass there (steps); later in the wait
+// only while the wait still waits.
+void serve(bool steps) {
   if (virtual_mode) return;
+  if (steps) study_release_step();
   const uint64_t tick = pc_tick_index();
   if (tick == last_scanout) return;
   last_scanout = tick;
@@ -112,6 +117,10 @@ void pc_service() {
   study_hold();
 }
 
+}  // namespace
+
+void pc_service() { serve(true); }
+
 void pc_clock_start(bool virtual_time, uint64_t ticks_passed) {
   host_virtual = virtual_time;
   pc_clock_replay(ticks_passed);
@@ -119,7 +128,7 @@ void pc_clock_start(bool virtual_time, uint64_t ticks_passed) {
   std::lock_guard<std::mutex> g(real_lock);
   virtual_mode = false;
   ++epoch;
-  epoch_next_tick = ticks_passed + 1;
+  epoch_next_tick = timer_next_tick = ticks_passed + 1;
   rate_num = rate_den = 1;
   re_anchor(ticks_passed * pc_dots_per_refresh, false);
 }
@@ -188,7 +197,7 @@ bool pc_await_tick(uint64_t* tick, uint64_t* seen_epoch) {
     *tick = epoch_next_tick;
   }
   if (real_dots(steady::now()) >= *tick * pc_dots_per_refresh) {
-    ++*tick;
+    timer_next_tick = ++*tick;
     return true;
   }
   if (stopped)
@@ -212,8 +221,8 @@ void pc_wait_until(uint64_t t) {
     if (now >= t) break;
     // Wake at every tick on the way so the display keeps refreshing.
     const uint64_t next_tick = (now / pc_dots_per_refresh + 1) * pc_dots_per_refresh;
-    pc_sleep_until_dot(next_tick < t ? next_tick : t);
-    pc_service();
+    if (!study_release_step()) pc_sleep_until_dot(next_tick < t ? next_tick : t);
+    serve(false);
   }
 }
 
@@ -223,6 +232,19 @@ void pc_wait_change(const std::atomic<uint32_t>& v, uint32_t old) {
     run_virtual_tick();
   }
   pc_service();
+  // Changed already (a seek's replay hands the clock back after the tick
+  // that changes it): the wait is over, and a refresh a paused step lets
+  // pass while the host is served belongs to the next wait, once the show
+  // has drawn its frame.
+  if (v.load() != old) return;
+  // Only the timer changes what the waits watch: while it has yet to fire
+  // the tick the clock stands at, that firing ends this wait.
+  bool fired;
+  {
+    std::lock_guard<std::mutex> g(real_lock);
+    fired = timer_next_tick * pc_dots_per_refresh > real_dots(steady::now());
+  }
+  if (fired) study_release_step();
   v.wait(old);
-  pc_service();
+  serve(false);
 }

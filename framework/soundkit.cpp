@@ -368,7 +368,10 @@ int MIDASremoveTimerCallbacks() {
 }
 
 void soundkit_virtual_tick(uint64_t tick) {
-  if (!virtual_timer) return;
+  // A seek's replay runs a real-time show on the virtual clock, where the
+  // timer's thread stands still: the replay's ticks fire the timer here, or
+  // the show would wait unseen for a refresh that never comes.
+  if (!virtual_timer && !timer_running.load()) return;
   if (pre_retrace) pre_retrace();
   const auto sink = host_plugged().sound;
   if (!sink) return;

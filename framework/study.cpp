@@ -131,18 +131,21 @@ void study_hold() {
   for (;;) {
     if (seek_due) throw study_seek{};
     if (!paused) return;
-    if (step_to_tick > shown_tick) {
-      // A stopped real clock is set at the next tick, which the waits then
-      // take; the virtual clock runs it.
-      pc_clock_stand_at((shown_tick + 1) * pc_dots_per_refresh);
-      return;
-    }
+    // The virtual clock runs the next tick now; a real one is let on by
+    // the wait the show makes for it (study_release_step).
+    if (step_to_tick > shown_tick) return;
     const auto idle = host_plugged().idle;
     // Nothing could ever let the clock go on again.
     if (!idle) return;
     idle();
     if (!pc_clock_is_virtual()) std::this_thread::sleep_for(paused_poll);
   }
+}
+
+bool study_release_step() {
+  if (!enabled || !paused || replay_target != 0 || step_to_tick <= shown_tick) return false;
+  pc_clock_stand_at((shown_tick + 1) * pc_dots_per_refresh);
+  return true;
 }
 
 void study_shown(uint64_t tick) {

@@ -96,6 +96,10 @@ uint64_t study_replay_target();
 // which under virtual time must give the time away itself) and throws
 // study_seek when a seek is due.
 void study_hold();
+// Real time: a step while paused sets the stopped clock at the next tick.
+// Only a wait that the show makes for that tick calls it, after the show
+// has drawn the frame the tick shows; true when it did.
+bool study_release_step();
 // A scan-out the host was given.
 void study_shown(uint64_t tick);
 // The music's rate as the host hears it.

@@ -45,7 +45,8 @@ int run(int argc, char** argv) {
                                       .shape = o.window,
                                       .screenshot_dir = o.screenshot_dir,
                                       .present = o.present,
-                                      .gentle = o.gentle};
+                                      .gentle = o.gentle,
+                                      .study = o.study};
     if (!window_host_open(settings, &host, &why)) {
       std::fprintf(stderr,
                    "kelvar: no display could be opened (%s); playing headless "
@@ -58,6 +59,7 @@ int run(int argc, char** argv) {
   run_unpaced = o.unpaced;
   show_first_part = o.first_part;
   show_loop = o.loop;
+  if (o.study) study_enable();
   if (o.key_at) key_press_at_tick(' ', o.key_at);
   if (o.from || o.to) study_play_range(o.from, o.to);
   if (!o.capture.path.empty()) {

@@ -210,6 +210,14 @@ const option_row option_table[] = {
            o->loop = true;
            return true;
          }},
+    {.name = "--study",
+     .help = "the window's keys belong to the viewer: pause, step, seek, slow motion and a "
+             "readout (Enter sends the show a key)",
+     .set =
+         [](const std::string&, host_options* o) {
+           o->study = true;
+           return true;
+         }},
     {.name = "--key-at",
      .value = "N",
      .help = "(implies --headless) a key press arrives at refresh N, as if typed then: it ends "
@@ -437,6 +445,14 @@ host_options parse_options(int argc, char** argv) {
   } else if (o.to && o.to < std::max(o.from, range_first_tick(o.first_part))) {
     o.error = "--to " + std::to_string(o.to) + " is before --from " +
               std::to_string(std::max(o.from, range_first_tick(o.first_part)));
+  } else if (o.study && (o.loop || o.unpaced || !o.dump_dir.empty() || !o.capture.path.empty())) {
+    // Seeks replay the show paced to the display and end where it ends; a
+    // dump or a capture has no viewer.
+    const char* other = o.loop                ? "--loop"
+                        : o.unpaced           ? "--unpaced"
+                        : !o.dump_dir.empty() ? "--dump-frames"
+                                              : "--capture";
+    o.error = std::string("--study and ") + other + " cannot be used together";
   } else if ((is_given("--capture-fps") || is_given("--capture-size")) && o.capture.path.empty()) {
     o.error = "--capture-fps and --capture-size go with --capture";
   } else if ((o.capture.blend || o.capture.timecode) && o.capture.path.empty()) {

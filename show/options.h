@@ -18,6 +18,7 @@ struct host_options {
   bool headless = false;
   bool unpaced = false;  // the torus part as fast as the machine draws
   bool loop = false;     // the show again and again
+  bool study = false;    // the viewer's keys: pause, step, seek
   show_part first_part = show_part::pictures;
   renderer_choice renderer = renderer_choice::automatic;
   present_mode present = present_mode::automatic;  // how the window meets the display's rate

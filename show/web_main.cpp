@@ -3,6 +3,7 @@
 // (host/web/web_host.h).
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -12,8 +13,9 @@
 
 namespace {
 
-// The arguments the page passes: --fast, --trace (web_options) and
-// --part P, which starts at part pictures, torus or tunnel.
+// The arguments the page passes: --fast, --trace, --study, --paused-at N
+// (web_options) and --part P, which starts at part pictures, torus or
+// tunnel.
 void parse(int argc, char** argv, web_options* o, show_part* first) {
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
@@ -21,6 +23,10 @@ void parse(int argc, char** argv, web_options* o, show_part* first) {
       o->fast = true;
     } else if (std::strcmp(a, "--trace") == 0) {
       o->trace = true;
+    } else if (std::strcmp(a, "--study") == 0) {
+      o->study = true;
+    } else if (std::strcmp(a, "--paused-at") == 0 && i + 1 < argc) {
+      o->paused_at = std::strtoll(argv[++i], nullptr, 10);
     } else if (std::strcmp(a, "--part") == 0 && i + 1 < argc) {
       const char* p = argv[++i];
       if (std::strcmp(p, "pictures") == 0) {

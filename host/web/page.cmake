@@ -19,6 +19,8 @@ target_link_options(kelvar_web PRIVATE
   # The scan-out sleeps to pace the show and give the page its turn: the
   # program's stack is saved and restored around each sleep.
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  # A seek of study mode is an exception thrown from the clock's waits.
+  -fexceptions
   -sALLOW_MEMORY_GROWTH=1
   # The page starts the show on a click (browsers play sound only after
   # one), and learns the exit status when it ends. Each show is a fresh
@@ -31,7 +33,8 @@ target_link_options(kelvar_web PRIVATE
 
 # The page's own files; the manifest, the service worker and the icons
 # (the installed program's) make it installable and playable offline.
-set(page_files kelvar.html present.js page.js favicon.svg manifest.webmanifest service_worker.js offline.js)
+set(page_files kelvar.html present.js page.js study.js favicon.svg manifest.webmanifest
+  service_worker.js offline.js)
 list(TRANSFORM page_files PREPEND ${PROJECT_SOURCE_DIR}/host/web/)
 list(APPEND page_files ${PROJECT_SOURCE_DIR}/packaging/icons/kelvar.png
   ${PROJECT_SOURCE_DIR}/packaging/icons/kelvar.svg)

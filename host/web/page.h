@@ -24,3 +24,39 @@ bool page_stop_wanted();
 bool page_holds(uint64_t tick);
 // One row of the run's trace (host/web/show_trace.h).
 void page_trace(const char* row);
+
+// Study mode (host/web/web_study.h, the page's side in study.js).
+// What the readout shows with a scan-out: its refresh, part and step, and
+// in a traced run the scan-out's trace row.
+struct page_frame_label {
+  uint64_t refresh;
+  const char* part;
+  uint32_t step;
+  const char* trace;
+};
+// A scan-out as page_show_frame hands it, but at a time given in
+// refreshes (fractions too) after the start; `at_once`: on screen now, in
+// place of any picture still waiting for its time.
+void page_show_study_frame(const uint8_t* pixels, const uint8_t* palette, double refresh,
+                           bool at_once, const page_frame_label& label);
+// The show's parts' lengths in refreshes, for the seek bar.
+void page_study_begin(uint64_t pictures, uint64_t torus, uint64_t tunnel);
+// Paused or playing, and the speed, num / den.
+void page_study_mode(bool paused, int num, int den);
+// What the viewer asked for, oldest first; study.js gives the same numbers.
+enum class page_study_command {
+  none,
+  pause,    // pause or resume
+  step,     // value +1 or -1: a refresh while paused, a second while playing
+  seconds,  // value: seconds forward (back when negative)
+  next_part,
+  previous_part,  // this part's start, or the previous part's at its start
+  first,
+  last,
+  slower,
+  faster,
+  seek,  // value: the refresh
+};
+// The oldest command not yet taken, its value in *value; none when there is
+// none.
+page_study_command page_take_study_command(int* value);

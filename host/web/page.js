@@ -8,7 +8,7 @@
 // Address options: ?fast (no pacing, no music), ?trace (the run's trace
 // in window.kelvar.trace), ?part=pictures|torus|tunnel, ?hold=N,M,... (the
 // show waits at those scan-outs until window.kelvar.held is set to 0),
-// ?present=... and ?gentle (present.js).
+// ?present=... and ?gentle (present.js), ?study (study.js).
 'use strict';
 
 const options = new URLSearchParams(location.search);
@@ -64,8 +64,10 @@ function say(text) {
   message.style.display = text ? 'flex' : 'none';
 }
 
-function paint(image) {
+// A frame's tag is study mode's label for its readout (study.js).
+function paint(image, tag) {
   screen2d.putImageData(image, 0, 0);
+  if (tag) kelvar_study.shown(tag);
   if (kelvar.first_frame_ms === null) kelvar.first_frame_ms = performance.now() - kelvar.click_ms;
 }
 
@@ -73,8 +75,8 @@ function paint(image) {
 function present() {
   const shown = kelvar_present.frame(frames, performance.now(), spare_images);
   if (shown) {
-    paint(shown);
-    if (!kelvar_present.keeps_frames) spare_images.push(shown);
+    paint(shown.image, shown.tag);
+    if (!kelvar_present.keeps_frames) spare_images.push(shown.image);
   }
   if (kelvar.state === 'running' || kelvar.state === 'ending') requestAnimationFrame(present);
 }
@@ -98,7 +100,8 @@ window.kelvar_page = {
     start_ms = performance.now();
     if (!fast) requestAnimationFrame(present);
   },
-  show_frame(pixels, shown_palette, refresh) {
+  // refresh null: at once, in place of the pictures still waiting.
+  show_frame(pixels, shown_palette, refresh, tag) {
     if (kelvar.stopped) return;
     const palette = kelvar_present.palette(pixels, shown_palette);
     const image = spare_images.pop() || new ImageData(320, 200);
@@ -107,12 +110,13 @@ window.kelvar_page = {
     for (let i = 0; i < 256; ++i)
       colours[i] = 0xff000000 | (palette[3 * i + 2] << 16) | (palette[3 * i + 1] << 8) | palette[3 * i];
     for (let i = 0; i < 64000; ++i) rgba[i] = colours[pixels[i]];
-    if (fast) {
-      paint(image);
+    if (fast || refresh === null) {
+      for (const f of frames.splice(0)) spare_images.push(f.image);
+      paint(image, tag);
       spare_images.push(image);
     } else {
       last_due = start_ms + refresh * refresh_ms + lead_s * 1000;
-      frames.push({ due: last_due, image });
+      frames.push({ due: last_due, image, tag });
     }
   },
   play_sound(samples, count, position) {
@@ -147,6 +151,7 @@ window.kelvar_page = {
     kelvar.sound_frames += count;
   },
   take_key() { return keys.length ? keys.shift() : 0; },
+  press(key) { keys.push(key); },
   stop_wanted() { return kelvar.stopped; },
   holds(tick) {
     if (holds.delete(tick)) kelvar.held = tick;
@@ -247,6 +252,7 @@ function run(instance) {
   if (fast) args.push('--fast');
   if (options.has('trace')) args.push('--trace');
   if (options.get('part')) args.push('--part', options.get('part'));
+  args.push(...kelvar_study.args());
   instance.callMain(args);
 }
 
@@ -276,6 +282,7 @@ document.addEventListener('keydown', e => {
     }
     return;
   }
+  if (kelvar.state === 'running' && kelvar_study.key(e)) return;
   if (kelvar.state === 'running') {
     e.preventDefault();
     // As in the window: a held key's repeats and a modifier alone are not

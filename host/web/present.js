@@ -30,12 +30,12 @@ const kelvar_present = (() => {
     return palette[3 * i] === 255 && palette[3 * i + 1] === 255 && palette[3 * i + 2] === 255;
   }
 
-  // The latest due picture, the older ones given back as spares.
+  // The latest due frame, the older ones' pictures given back as spares.
   function newest(frames, now, spares) {
     let latest = null;
     while (frames.length && frames[0].due <= now) {
-      if (latest) spares.push(latest);
-      latest = frames.shift().image;
+      if (latest) spares.push(latest.image);
+      latest = frames.shift();
     }
     return latest;
   }
@@ -57,7 +57,7 @@ const kelvar_present = (() => {
     }
     parts.push({ image: current.image, weight: Math.max(0, now - from) });
     const total = parts.reduce((s, p) => s + p.weight, 0);
-    if (parts.length === 1 || total <= 0) return current.image;
+    if (parts.length === 1 || total <= 0) return { image: current.image, tag: current.tag };
     mix = mix || new ImageData(320, 200);
     sums.fill(0);
     for (const p of parts) {
@@ -69,14 +69,15 @@ const kelvar_present = (() => {
     const out = mix.data;
     for (let i = 0; i < out.length; ++i) out[i] = Math.round(sums[i]);
     for (const p of parts) if (p.image !== current.image && !spares.includes(p.image)) spares.push(p.image);
-    return mix;
+    return { image: mix, tag: current.tag };
   }
 
   return {
     mode,
-    // The picture to draw at this animation frame, or null: none is due.
-    // A picture handed out is the page's to give back as a spare, except
-    // in blend, which keeps the one on screen for the next mix.
+    // The picture to draw at this animation frame with its study tag
+    // ({image, tag}), or null: none is due. A picture handed out is the
+    // page's to give back as a spare, except in blend, which keeps the one
+    // on screen for the next mix.
     frame(frames, now, spares) {
       return mode === 'blend' ? blended(frames, now, spares) : newest(frames, now, spares);
     },

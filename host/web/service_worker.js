@@ -4,7 +4,8 @@
 // without a connection the kept copy is given. The files are fetched and
 // kept when the worker installs, so the first visit alone is enough.
 const kept = 'kelvar-page';
-const files = ['./', 'index.html', 'kelvar.html', 'present.js', 'page.js', 'offline.js', 'favicon.svg',
+const files = ['./', 'index.html', 'kelvar.html', 'present.js', 'page.js', 'study.js', 'offline.js',
+               'favicon.svg',
                'kelvar.js', 'kelvar.wasm', 'kelvar.data', 'manifest.webmanifest',
                'kelvar.png', 'kelvar.svg'];
 

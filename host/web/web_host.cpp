@@ -11,9 +11,11 @@
 #include "framework/scanout.h"
 #include "framework/soundkit.h"
 #include "framework/soundkit_mix.h"
+#include "framework/study.h"
 #include "framework/vga.h"
 #include "host/web/page.h"
 #include "host/web/show_trace.h"
+#include "host/web/web_study.h"
 
 namespace {
 
@@ -32,6 +34,24 @@ uint8_t palette[768];
 // that it can draw and answer while the show runs.
 constexpr uint64_t fast_ticks_per_turn = 35;
 
+// Study mode's time line on the page's clock, from the start: when the next
+// refresh played begins (before the page's lead), and the sample frame its
+// music begins at, which adds up the frames delivered (at a slow speed a
+// tick brings more of them). A pause, a seek's replay or a busy page leave
+// it behind the page's clock; once it is behind by more than this, the next
+// refresh played begins now.
+double study_next_ms = 0.0;
+uint64_t study_sound_at = 0;
+constexpr double study_behind_ms = 50.0;
+// Whether the music of the tick being scanned out is played: not while
+// paused, when steps and seeks still bring a tick's music.
+bool study_sound_on = true;
+// A paused show gives the page its turn this often.
+constexpr unsigned paused_poll_ms = 10;
+
+constexpr double refresh_period_ms =
+    static_cast<double>(pc_dots_per_refresh) * 1000.0 / static_cast<double>(pc_dot_clock_hz);
+
 // The page clock's time of the end of refresh `refreshes` after the start.
 double refresh_ms(uint64_t refreshes) {
   return start_ms + static_cast<double>(refreshes * pc_dots_per_refresh) * 1000.0 /
@@ -43,18 +63,69 @@ uint64_t frames_until(uint64_t ticks) {
   return ticks * pc_dots_per_refresh * soundkit_mix::sample_rate / pc_dot_clock_hz;
 }
 
+void begin() {
+  if (started) return;
+  started = true;
+  start_ms = emscripten_get_now();
+  page_start();
+}
+
+void sleep_until(double ms) {
+  const double wait = ms - emscripten_get_now();
+  if (wait >= 1.0) emscripten_sleep(static_cast<unsigned>(wait));
+}
+
 void pace(uint64_t tick) {
-  if (!started) {
-    started = true;
-    start_ms = emscripten_get_now();
-    page_start();
-  }
+  begin();
   if (options.fast) {
     if (tick % fast_ticks_per_turn == 0) emscripten_sleep(0);
     return;
   }
-  const double wait = refresh_ms(tick - first_tick) - emscripten_get_now();
-  if (wait >= 1.0) emscripten_sleep(static_cast<unsigned>(wait));
+  sleep_until(refresh_ms(tick - first_tick));
+}
+
+// Study mode: a scan-out made while paused (a step, a seek's landing) is
+// shown at once, without its music; one made while playing is paced as
+// above, each refresh lasting den / num of its time at the study's speed.
+void study_show(uint64_t tick) {
+  begin();
+  const study_status s = study_state();
+  study_sound_on = !s.paused;
+  double begins = 0.0;
+  if (!s.paused) {
+    const double now = emscripten_get_now() - start_ms;
+    if (now > study_next_ms + study_behind_ms) {
+      study_next_ms = now;
+      study_sound_at = static_cast<uint64_t>(now * soundkit_mix::sample_rate / 1000.0);
+    }
+    begins = study_next_ms;
+    study_next_ms += refresh_period_ms * s.speed.den / s.speed.num;
+    if (options.fast) {
+      if (tick % fast_ticks_per_turn == 0) emscripten_sleep(0);
+    } else {
+      sleep_until(start_ms + study_next_ms);
+    }
+  }
+  const std::string row = options.trace ? show_trace_frame(tick) : std::string();
+  scanout_indexed(pixels, palette);
+  page_show_study_frame(
+      pixels, palette, begins / refresh_period_ms, s.paused,
+      {tick - 1, vga_label_part(), vga_label_step(), options.trace ? row.c_str() : nullptr});
+  if (options.trace) page_trace(row.c_str());
+}
+
+// What the page asks of a show: to end it, to hold it for its test, and in
+// study mode what the viewer asked for.
+void take_requests() {
+  // Escape on the page ends the program as closing the window does.
+  if (page_stop_wanted()) quit(status_failed, "");
+  if (options.study) web_study_take_commands();
+}
+
+// A paused show in study mode waits here, on the page's turn.
+void web_idle() {
+  take_requests();
+  emscripten_sleep(paused_poll_ms);
 }
 
 // Scan-out k is on screen from refresh k - 1 to refresh k; it is taken at
@@ -63,20 +134,29 @@ void pace(uint64_t tick) {
 // the kit also renders at tick k for the refresh that ended then.
 void web_scanout(uint64_t tick) {
   if (options.trace) show_trace_work_begin();
-  pace(tick);
-  scanout_indexed(pixels, palette);
-  page_show_frame(pixels, palette, tick - 1 - first_tick);
-  if (options.trace) page_trace(show_trace_frame(tick).c_str());
+  if (options.study) {
+    study_show(tick);
+  } else {
+    pace(tick);
+    scanout_indexed(pixels, palette);
+    page_show_frame(pixels, palette, tick - 1 - first_tick);
+    if (options.trace) page_trace(show_trace_frame(tick).c_str());
+  }
   while (page_holds(tick)) emscripten_sleep(20);
-  // Escape on the page ends the program as closing the window does.
-  if (page_stop_wanted()) quit(status_failed, "");
+  take_requests();
   while (const int key = page_take_key()) key_press(key);
   if (options.trace) show_trace_work_end();
 }
 
 void web_sound(const int16_t* samples, int frames) {
+  if (options.study && !study_sound_on) return;
   if (options.trace) show_trace_sound(samples, frames);
   if (options.fast) return;
+  if (options.study) {
+    page_play_sound(samples, frames, study_sound_at);
+    study_sound_at += static_cast<uint64_t>(frames);
+    return;
+  }
   page_play_sound(samples, frames, frames_until(pc_tick_index() - 1) - frames_until(first_tick));
 }
 
@@ -86,7 +166,8 @@ void web_host_start(const web_options& o, uint64_t ticks_passed) {
   options = o;
   first_tick = ticks_passed;
   pc_clock_start(true, ticks_passed);
-  host_plug({.scanout = web_scanout, .sound = web_sound});
+  if (o.study) web_study_start(o.paused_at);
+  host_plug({.scanout = web_scanout, .idle = o.study ? web_idle : nullptr, .sound = web_sound});
 }
 
 void web_host_finish() {

@@ -12,6 +12,10 @@ struct web_options {
   bool fast = false;
   // The page receives the run's trace (host/web/show_trace.h).
   bool trace = false;
+  // Study mode (host/web/web_study.h): the viewer's keys go to the study,
+  // and with paused_at >= 0 the show opens paused on that refresh.
+  bool study = false;
+  int64_t paused_at = -1;
 };
 
 // Starts the virtual clock as if ticks_passed refreshes had happened and

@@ -20,6 +20,7 @@ struct window_settings {
   std::string screenshot_dir;  // where F12 saves; empty: the working directory
   present_mode present = present_mode::automatic;
   bool gentle = false;  // the white frame at half its step (host/gentle.h)
+  bool study = false;   // the viewer's keys (framework/study.h)
 };
 
 // What the module hands the program, under the C name sdl_module_symbol:

@@ -19,6 +19,7 @@
 #include "host/window/screenshot.h"
 #include "host/window/sharp_scale.h"
 #include "host/window/stderr_muted.h"
+#include "host/window/study_keys.h"
 #include "host/window/x11_window_manager.h"
 
 namespace {
@@ -48,6 +49,8 @@ bool redraw = true;
 // When the title goes back to plain "Kelvar" after naming a screenshot.
 uint32_t title_until = 0;
 std::string screenshot_dir;
+// Study mode: the viewer's keys.
+bool study = false;
 
 // Full screen is SDL's when a window manager makes it so; on a bare X
 // server the window covers the screen itself, from where it was.
@@ -284,6 +287,7 @@ bool window_open(const window_settings& settings, std::string* why) {
   const window_shape& shape = settings.shape;
   screenshot_dir = settings.screenshot_dir;
   gentle = settings.gentle;
+  study = settings.study;
   // The window system's own framebuffer: a GPU-backed one buys nothing for
   // a plain copy, and on machines without a GPU it means software OpenGL.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -382,6 +386,9 @@ void window_events() {
           quit_now("Ctrl-C");
         } else if (k == SDLK_F12) {
           if (!e.key.repeat) screenshot();
+        } else if (study) {
+          // The viewer's keys never reach the show; Enter sends it one.
+          study_key(e.key);
         } else if (!e.key.repeat && !is_modifier(k)) {
           key_press(static_cast<int>(k));
         }

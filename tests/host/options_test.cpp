@@ -23,6 +23,7 @@ std::string outcome(const std::vector<std::string>& args) {
   if (o.headless) s << " headless";
   if (o.unpaced) s << " unpaced";
   if (o.loop) s << " loop";
+  if (o.study) s << " study";
   if (o.first_part == show_part::torus) s << " part=torus";
   if (o.first_part == show_part::tunnel) s << " part=tunnel";
   if (o.renderer == renderer_choice::gpu) s << " renderer=gpu";
@@ -115,6 +116,7 @@ TEST(Options, CommandLinesAndWhatTheySet) {
        "headless part=torus to=2076 dump_dir=d"},
       // Everything that is not the host's own goes to the show, in order.
       {{"/SC"}, "show:/SC"},
+      {{"--study", "--part", "tunnel"}, "study part=tunnel"},
       {{"-x", "/SC", "--loop", "extra", "--part=torus"},
        "loop part=torus show:-x show:/SC show:extra"},
 
@@ -165,6 +167,11 @@ TEST(Options, CommandLinesAndWhatTheySet) {
       {{"--capture", "a.mkv", "--dump-frames", "d"},
        "error: --capture and --dump-frames cannot be used together"},
       {{"--loop", "--capture", "a.mkv"}, "error: --capture and --loop cannot be used together"},
+      {{"--study", "--loop"}, "error: --study and --loop cannot be used together"},
+      {{"--unpaced", "--study"}, "error: --study and --unpaced cannot be used together"},
+      {{"--study", "--dump-frames", "d"},
+       "error: --study and --dump-frames cannot be used together"},
+      {{"--capture=a.mp4", "--study"}, "error: --study and --capture cannot be used together"},
       {{"--capture-fps", "30"}, "error: --capture-fps and --capture-size go with --capture"},
       {{"--capture-size=native"}, "error: --capture-fps and --capture-size go with --capture"},
       {{"--capture-timecode"}, "error: --capture-blend and --capture-timecode go with --capture"},
@@ -231,6 +238,7 @@ TEST(Options, HelpListsEachOptionInTheSameLayout) {
                          "--from X, --from=X",
                          "--to Y, --to=Y",
                          "--loop",
+                         "--study",
                          "--key-at N, --key-at=N",
                          "--renderer R, --renderer=R",
                          "--present M, --present=M",

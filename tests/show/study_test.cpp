@@ -109,9 +109,10 @@ struct run_result {
   std::vector<rec> scans, sounds;
 };
 
-run_result run_show(bool study, const std::vector<act>& actions) {
+run_result run_show(bool study, const std::vector<act>& actions, bool real_time = false) {
   const program_run r = run_child(data_dir, [&] {
     fresh_machine();
+    if (real_time) pc_clock_start(false);
     script = actions;
     if (study) study_enable();
     host_plug({.scanout = record_scanout, .idle = idle, .sound = record_sound});
@@ -260,6 +261,34 @@ TEST(Study, SlowMotionShowsTheSameScanOutsEachForLonger) {
   EXPECT_EQ(fast, 40u);
   // The half frame left over is carried into the next tick.
   EXPECT_EQ(slow_frames, whole_frames / 2);
+}
+
+TEST(Study, OnRealTimeSeeksAndStepsLandOnTheWholeShowsScanOuts) {
+  // A window's clock: a seek near the end, then paused there steps back,
+  // forward twice, a seek back to the tunnel's start and a step, a seek,
+  // and on to the end. The show's start on real time shows what a machine
+  // that keeps up shows, so only the scan-outs from the first landing on
+  // are the whole show's, and the paused ones come at exactly these ticks.
+  const std::vector<act> acts = {{1, act_kind::seek, 2030}, {2, act_kind::pause, 1},
+                                 {0, act_kind::step, -1},   {0, act_kind::step, 1},
+                                 {0, act_kind::step, 1},    {0, act_kind::nothing},
+                                 {0, act_kind::seek, 1476}, {0, act_kind::step, 1},
+                                 {0, act_kind::seek, 2060}, {0, act_kind::pause, 0}};
+  const run_result run = run_show(true, acts, true);
+  EXPECT_EQ(run.status, 1);
+  const run_result& whole = whole_show();
+  ASSERT_GE(run.scans.size(), 8u);
+  std::vector<uint64_t> shown;
+  for (size_t i = 1; i < run.scans.size(); ++i) {
+    const rec& s = run.scans[i];
+    ASSERT_GE(s.tick, 1u);
+    ASSERT_LE(s.tick, 2076u);
+    ASSERT_EQ(s, whole.scans[s.tick - 1]) << "refresh " << s.tick - 1;
+    shown.push_back(s.tick);
+  }
+  EXPECT_EQ(std::vector<uint64_t>(shown.begin(), shown.begin() + 8),
+            (std::vector<uint64_t>{2031, 2030, 2031, 2032, 1477, 1478, 2061, 2062}));
+  EXPECT_EQ(shown.back(), 2076u);
 }
 
 TEST(Study, PartStartsForTheKeys) {

@@ -16,6 +16,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import { createRequire } from 'node:module';
 import path from 'node:path';
+import { check_study } from './study.mjs';
 
 const [web_dir, native_trace, out_dir, node_dir] = process.argv.slice(2);
 const puppeteer = createRequire(path.join(path.resolve(node_dir), 'package.json'))('puppeteer-core');
@@ -226,6 +227,7 @@ try {
   console.log(`     from the click to the first picture: ${seen.first.toFixed(1)} ms (started while loading)`);
   await tunnel.page.close();
 
+  await check_study({ open, browser, compiled, native_text: fs.readFileSync(native_trace, 'utf8'), out_dir, check });
   await check_installable_offline();
 } finally {
   await compiled.close();

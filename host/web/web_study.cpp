@@ -1,0 +1,98 @@
+#include "host/web/web_study.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/pcclock.h"
+#include "framework/show_length.h"
+#include "framework/study.h"
+#include "host/web/page.h"
+
+namespace {
+
+// The refreshes in `seconds` of the show, to the nearest.
+int64_t refreshes_in(int seconds) {
+  return std::llround(seconds * static_cast<double>(pc_dot_clock_hz) /
+                      static_cast<double>(pc_dots_per_refresh));
+}
+
+int speed_index(study_speed s) {
+  for (int i = 0; i < study_speed_count; ++i)
+    if (study_speeds[i] == s) return i;
+  return study_speed_count - 1;
+}
+
+// Forward or back by n refreshes. Paused, a step of more than one goes by a
+// seek, so that the refreshes between are not all drawn and handed over.
+void move_by(int64_t n) {
+  const study_status s = study_state();
+  if (s.paused && n > 1)
+    study_request_seek(s.refresh + static_cast<uint64_t>(n));
+  else
+    study_step(static_cast<int>(n));
+}
+
+void apply(page_study_command c, int value) {
+  const study_status s = study_state();
+  switch (c) {
+    case page_study_command::none:
+      break;
+    case page_study_command::pause:
+      study_pause(!s.paused);
+      break;
+    case page_study_command::step:
+      move_by(s.paused ? value : value * refreshes_in(1));
+      break;
+    case page_study_command::seconds:
+      move_by(refreshes_in(value));
+      break;
+    case page_study_command::next_part:
+      study_request_seek(study_next_part(s.refresh));
+      break;
+    case page_study_command::previous_part:
+      study_request_seek(study_previous_part(s.refresh));
+      break;
+    case page_study_command::first:
+      study_request_seek(0);
+      break;
+    case page_study_command::last:
+      study_request_seek(study_last_refresh());
+      break;
+    case page_study_command::slower:
+      study_set_speed(study_speeds[std::max(speed_index(s.speed) - 1, 0)]);
+      break;
+    case page_study_command::faster:
+      study_set_speed(study_speeds[std::min(speed_index(s.speed) + 1, study_speed_count - 1)]);
+      break;
+    case page_study_command::seek:
+      study_request_seek(value < 0 ? 0 : static_cast<uint64_t>(value));
+      break;
+  }
+}
+
+void tell_mode() {
+  const study_status s = study_state();
+  page_study_mode(s.paused, s.speed.num, s.speed.den);
+}
+
+}  // namespace
+
+void web_study_start(int64_t paused_at) {
+  study_enable();
+  page_study_begin(picture_part_refreshes, torus_part_refreshes, tunnel_part_refreshes);
+  if (paused_at >= 0) {
+    study_pause(true);
+    study_request_seek(static_cast<uint64_t>(paused_at));
+  }
+  tell_mode();
+}
+
+void web_study_take_commands() {
+  bool any = false;
+  int value = 0;
+  for (page_study_command c; (c = page_take_study_command(&value)) != page_study_command::none;) {
+    apply(c, value);
+    any = true;
+  }
+  if (any) tell_mode();
+}
