@@ -233,6 +233,8 @@ TEST(Options, HelpListsEachOptionInTheSameLayout) {
                          "--capture FILE, --capture=FILE",
                          "--capture-fps N, --capture-fps=N",
                          "--capture-size WxH, --capture-size=WxH",
+                         "--capture-blend",
+                         "--capture-timecode",
                          "--unpaced",
                          "--part P, --part=P",
                          "--from X, --from=X",
