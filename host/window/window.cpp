@@ -17,7 +17,9 @@
 #include "host/window/gpu_present.h"
 #include "host/window/letterbox.h"
 #include "host/window/present_pacing.h"
+#include "host/window/readout.h"
 #include "host/window/screenshot.h"
+#include "host/window/seek_bar.h"
 #include "host/window/sharp_scale.h"
 #include "host/window/stderr_muted.h"
 #include "host/window/study_keys.h"
@@ -52,8 +54,12 @@ bool redraw = true;
 // When the title goes back to plain "Kelvar" after naming a screenshot.
 uint32_t title_until = 0;
 std::string screenshot_dir;
-// Study mode: the viewer's keys.
+// Study mode: the viewer's keys, and the readout and the seek bar laid
+// over the picture; the status of the scan-out on screen.
 bool study = false;
+readout study_readout;
+seek_bar study_bar;
+study_status shown_status;
 
 // Full screen is SDL's when a window manager makes it so; on a bare X
 // server the window covers the screen itself, from where it was.
@@ -130,8 +136,32 @@ pixel_rect make_mix(const present_mix& mix) {
   return r;
 }
 
+// Study mode's overlays for a window w wide: the readout over its top, the
+// seek bar over its bottom, each null when not shown.
+struct overlays {
+  SDL_Surface* top = nullptr;
+  SDL_Surface* bottom = nullptr;
+  bool any() const { return top || bottom; }
+};
+
+overlays study_overlays(int w) {
+  if (!study) return {};
+  uint8_t palette[768];
+  scanout_palette(shown_mode, shown_dac, palette);
+  study_status now = shown_status;
+  const study_status state = study_state();
+  now.paused = state.paused;
+  now.speed = state.speed;
+  return {study_readout.draw(w, now, palette), study_bar.draw(w, now.refresh, SDL_GetTicks())};
+}
+
 // Through SDL's renderer: only the changed pixels are looked up and sent.
 void present_gpu(pixel_rect changed) {
+  int w = 0;
+  SDL_GetRendererOutputSize(SDL_GetRenderer(window), &w, nullptr);
+  const overlays over = study_overlays(w);
+  gpu_present_overlays(over.top, over.bottom);
+  if (over.any()) redraw = true;
   if (redraw) changed = {0, 0, vga_width, vga_height};
   // A mix is in pixels already.
   if (!blended && changed.w > 0) look_up_shown(texture_format, changed);
@@ -163,6 +193,10 @@ void present(pixel_rect changed) {
     scaler.resize(dest.w, dest.h);
     redraw = true;
   }
+  // The overlays cover the picture's top and bottom: they are drawn whole
+  // each time, over a picture drawn whole.
+  const overlays over = study_overlays(surface->w);
+  if (over.any()) redraw = true;
   if (redraw) {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     changed = {0, 0, vga_width, vga_height};
@@ -178,6 +212,11 @@ void present(pixel_rect changed) {
   uint32_t* origin = static_cast<uint32_t*>(surface->pixels) + dest.y * pitch + dest.x;
   const pixel_rect drawn = scaler.draw(pixels, origin, pitch, changed);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (over.top) SDL_BlitSurface(over.top, nullptr, surface, nullptr);
+  if (over.bottom) {
+    SDL_Rect at = {0, surface->h - over.bottom->h, over.bottom->w, over.bottom->h};
+    SDL_BlitSurface(over.bottom, nullptr, surface, &at);
+  }
   if (surface != window_surface) {
     SDL_Rect from = {0, 0, surface->w, surface->h};
     if (!redraw) from = {dest.x + drawn.x, dest.y + drawn.y, drawn.w, drawn.h};
@@ -283,6 +322,18 @@ bool is_modifier(SDL_Keycode k) {
   }
 }
 
+// The window's size in the pointer's coordinates.
+int window_width() {
+  int w = 0;
+  SDL_GetWindowSize(window, &w, nullptr);
+  return w;
+}
+int window_height() {
+  int h = 0;
+  SDL_GetWindowSize(window, nullptr, &h);
+  return h;
+}
+
 // The refresh rate of the display the window is on, as SDL reports it.
 uint32_t display_millihertz() {
   SDL_DisplayMode mode;
@@ -366,6 +417,12 @@ void window_scanout(uint64_t tick) {
   if (now == present_now::nothing) return;
   // What F12 saves stays the newest scan-out, never a mix.
   pixel_rect changed = display_changes();
+  if (study) {
+    // The clock tells study mode of this scan-out only once it is shown.
+    shown_status.refresh = tick - 1;
+    shown_status.part = vga_label_part();
+    shown_status.step = vga_label_step();
+  }
   // Blend mode shows nothing but mixes (a redraw after an expose draws the
   // newest scan-out whole, and the next mix is then made whole), so pixels
   // never mixes the two.
@@ -405,7 +462,11 @@ void window_events() {
           if (!e.key.repeat) screenshot();
         } else if (study) {
           // The viewer's keys never reach the show; Enter sends it one.
-          study_key(e.key);
+          if (k == SDLK_i && !e.key.repeat)
+            study_readout.toggle();
+          else
+            study_key(e.key);
+          redraw = true;
         } else if (!e.key.repeat && !is_modifier(k)) {
           key_press(static_cast<int>(k));
         }
@@ -413,12 +474,29 @@ void window_events() {
       }
       case SDL_MOUSEMOTION:
         pointer_moved_at = SDL_GetTicks();
+        if (study) {
+          study_bar.pointer_moved(e.motion.x, e.motion.y, window_width(), window_height(),
+                                  pointer_moved_at);
+          redraw = true;
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (study && e.button.button == SDL_BUTTON_LEFT) {
+          pointer_moved_at = SDL_GetTicks();
+          study_bar.pressed(e.button.x, e.button.y, window_width(), window_height(),
+                            pointer_moved_at);
+          redraw = true;
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) study_bar.released();
         break;
       default:
         break;
     }
   }
   show_pointer_as_due();
+  if (study && study_bar.hiding_due(SDL_GetTicks())) redraw = true;
   if (title_until != 0 && SDL_TICKS_PASSED(SDL_GetTicks(), title_until)) {
     SDL_SetWindowTitle(window, title.c_str());
     title_until = 0;

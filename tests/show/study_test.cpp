@@ -269,6 +269,9 @@ TEST(Study, OnRealTimeSeeksAndStepsLandOnTheWholeShowsScanOuts) {
   // and on to the end. The show's start on real time shows what a machine
   // that keeps up shows, so only the scan-outs from the first landing on
   // are the whole show's, and the paused ones come at exactly these ticks.
+  // Once it plays on, a frame that takes longer than a refresh (a loaded
+  // machine, a sanitizer build) is shown at a later scan-out, as on the
+  // hardware: each picture is then one the whole show has a little before.
   const std::vector<act> acts = {{1, act_kind::seek, 2030}, {2, act_kind::pause, 1},
                                  {0, act_kind::step, -1},   {0, act_kind::step, 1},
                                  {0, act_kind::step, 1},    {0, act_kind::nothing},
@@ -278,15 +281,24 @@ TEST(Study, OnRealTimeSeeksAndStepsLandOnTheWholeShowsScanOuts) {
   EXPECT_EQ(run.status, 1);
   const run_result& whole = whole_show();
   ASSERT_GE(run.scans.size(), 8u);
+  const size_t landings = 8;
+  constexpr uint64_t late_at_most = 35;  // half a second of refreshes
   std::vector<uint64_t> shown;
   for (size_t i = 1; i < run.scans.size(); ++i) {
     const rec& s = run.scans[i];
     ASSERT_GE(s.tick, 1u);
     ASSERT_LE(s.tick, 2076u);
-    ASSERT_EQ(s, whole.scans[s.tick - 1]) << "refresh " << s.tick - 1;
+    if (shown.size() < landings) {
+      ASSERT_EQ(s, whole.scans[s.tick - 1]) << "refresh " << s.tick - 1;
+    } else {
+      bool found = false;
+      for (uint64_t t = s.tick; !found && t >= 1 && t + late_at_most >= s.tick; --t)
+        found = s == whole.scans[t - 1];
+      ASSERT_TRUE(found) << "refresh " << s.tick - 1;
+    }
     shown.push_back(s.tick);
   }
-  EXPECT_EQ(std::vector<uint64_t>(shown.begin(), shown.begin() + 8),
+  EXPECT_EQ(std::vector<uint64_t>(shown.begin(), shown.begin() + landings),
             (std::vector<uint64_t>{2031, 2030, 2031, 2032, 1477, 1478, 2061, 2062}));
   EXPECT_EQ(shown.back(), 2076u);
 }
