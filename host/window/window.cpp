@@ -10,6 +10,7 @@
 #include "framework/quit.h"
 #include "framework/scanout.h"
 #include "framework/vga.h"
+#include "host/frame_blend.h"
 #include "host/gentle.h"
 #include "host/window/changed_area.h"
 #include "host/window/display_lost.h"
@@ -39,9 +40,11 @@ SDL_PixelFormat* texture_format = nullptr;
 std::string title;
 
 uint32_t pixels[vga_bytes];
-// --present blend: the mix to show, which pixels takes whole.
-uint8_t blend_rgb[vga_bytes * 3];
+// --present blend: the mix is made in pixels only where it changed, so
+// pixels must hold the last mix, in the layout it is made in now.
 bool blended = false;
+bool pixels_hold_mix = false;
+pixel_layout mixed_layout;
 bool gentle = false;
 // What was last shown, to skip redrawing a display that has not changed.
 uint8_t shown_vram[vga_bytes];
@@ -100,14 +103,37 @@ void make_lut(const SDL_PixelFormat* format, uint32_t* lut) {
     lut[i] = SDL_MapRGB(format, palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]);
 }
 
-// The blend in the 32-bit format's layout.
-void pack_blend(const SDL_PixelFormat* format) {
-  for (int i = 0; i < vga_bytes; ++i) {
-    const uint8_t* c = blend_rgb + 3 * i;
-    pixels[i] = static_cast<uint32_t>(c[0]) << format->Rshift |
-                static_cast<uint32_t>(c[1]) << format->Gshift |
-                static_cast<uint32_t>(c[2]) << format->Bshift | format->Amask;
-  }
+// The shown colours of the pixels in r, through the format, into pixels;
+// the mix where it is blended.
+void look_up_shown(const SDL_PixelFormat* format, const pixel_rect& r) {
+  pixels_hold_mix = false;
+  uint32_t lut[256];
+  make_lut(format, lut);
+  look_up(lut, r);
+}
+
+// The format pixels go to the screen in: the renderer's texture, else the
+// window's surface (or the 32-bit staging surface beside a narrower one).
+const SDL_PixelFormat* pixels_format() {
+  if (on_gpu) return texture_format;
+  const SDL_Surface* surface = SDL_GetWindowSurface(window);
+  return surface && surface->format->BytesPerPixel == 4 ? surface->format : texture_format;
+}
+
+// Makes the part of the mix that changed in pixels, and returns it: all of
+// it when pixels hold anything else.
+pixel_rect make_mix(const present_mix& mix) {
+  const SDL_PixelFormat* format = pixels_format();
+  const pixel_layout layout = {format->Rshift, format->Gshift, format->Bshift, format->Amask};
+  pixel_rect r = mix.changed;
+  if (!pixels_hold_mix || layout.red_shift != mixed_layout.red_shift ||
+      layout.green_shift != mixed_layout.green_shift ||
+      layout.blue_shift != mixed_layout.blue_shift || layout.always != mixed_layout.always)
+    r = {0, 0, vga_width, vga_height};
+  frame_blend_packed(mix.sources, mix.count, layout, r.x, r.y, r.w, r.h, pixels);
+  pixels_hold_mix = true;
+  mixed_layout = layout;
+  return r;
 }
 
 // Study mode's overlays for a window w wide: the readout over its top, the
@@ -137,14 +163,8 @@ void present_gpu(pixel_rect changed) {
   gpu_present_overlays(over.top, over.bottom);
   if (over.any()) redraw = true;
   if (redraw) changed = {0, 0, vga_width, vga_height};
-  if (blended) {
-    pack_blend(texture_format);
-    changed = {0, 0, vga_width, vga_height};
-  } else if (changed.w > 0) {
-    uint32_t lut[256];
-    make_lut(texture_format, lut);
-    look_up(lut, changed);
-  }
+  // A mix is in pixels already.
+  if (!blended && changed.w > 0) look_up_shown(texture_format, changed);
   gpu_present_draw(pixels, changed, redraw);
   redraw = false;
 }
@@ -181,17 +201,11 @@ void present(pixel_rect changed) {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     changed = {0, 0, vga_width, vga_height};
   }
-  if (blended) {
-    pack_blend(surface->format);
-    changed = {0, 0, vga_width, vga_height};
-  } else {
-    if (changed.w <= 0) return;
-    // Any change of colours changes the whole picture, so the pixels
-    // outside the change still hold the colours they show.
-    uint32_t lut[256];
-    make_lut(surface->format, lut);
-    look_up(lut, changed);
-  }
+  if (changed.w <= 0) return;
+  // Any change of colours changes the whole picture, so the pixels outside
+  // the change still hold the colours they show. A mix is in pixels
+  // already.
+  if (!blended) look_up_shown(surface->format, changed);
 
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   const int pitch = surface->pitch / 4;
@@ -398,10 +412,11 @@ bool window_open(const window_settings& settings, std::string* why) {
 
 void window_scanout(uint64_t tick) {
   if (!window) return;
-  const present_now now = present_pacing_take(tick, blend_rgb);
+  present_mix mix;
+  const present_now now = present_pacing_take(tick, &mix);
   if (now == present_now::nothing) return;
   // What F12 saves stays the newest scan-out, never a mix.
-  const pixel_rect changed = display_changes();
+  pixel_rect changed = display_changes();
   if (study) {
     // The clock tells study mode of this scan-out only once it is shown.
     shown_status.refresh = tick - 1;
@@ -409,8 +424,10 @@ void window_scanout(uint64_t tick) {
     shown_status.step = vga_label_step();
   }
   // Blend mode shows nothing but mixes (a redraw after an expose draws the
-  // newest scan-out whole), so pixels never mixes the two.
+  // newest scan-out whole, and the next mix is then made whole), so pixels
+  // never mixes the two.
   blended = now == present_now::blended;
+  if (blended) changed = make_mix(mix);
   present(changed);
   blended = false;
 }
