@@ -233,16 +233,20 @@ bool send_job(capture_video* v, capture_video_job job) {
   if (v->intra && !repeat) v->last_scan = job.scan;
 
   std::unique_lock<std::mutex> g(v->lock);
+  // A deep queue lets the show draw ahead while the encoders catch up on a
+  // hard stretch (a few megabytes of scan-outs). The packets the writer has
+  // not taken yet count against it too: at a small size the encoders run
+  // far ahead of the writer, and finished FFV1 packets would pile up
+  // without end. The frames being encoded are at most one a worker.
+  const size_t most = 16 * v->workers.size();
+  v->wake_sender.wait(g,
+                      [&] { return v->jobs.size() + v->done.size() < most || !v->error.empty(); });
+  if (!v->error.empty()) return false;
   if (repeat) {
     v->done[v->next_place++] = capture_video_slot{nullptr, job.pts};
     v->wake_taker.notify_all();
-    return v->error.empty();
+    return true;
   }
-  // A deep queue lets the show draw ahead while the encoders catch up on a
-  // hard stretch (a few megabytes of scan-outs).
-  const size_t most = 16 * v->workers.size();
-  v->wake_sender.wait(g, [&] { return v->jobs.size() < most || !v->error.empty(); });
-  if (!v->error.empty()) return false;
   if (v->intra) job.place = v->next_place++;
   v->jobs.push_back(std::move(job));
   v->wake_workers.notify_one();
@@ -277,6 +281,7 @@ int capture_video_receive(capture_video* v, AVPacket* packet, bool wait) {
       capture_video_slot slot = it->second;
       v->done.erase(it);
       ++v->next_taken;
+      v->wake_sender.notify_one();
       g.unlock();
       if (slot.packet) {
         av_packet_move_ref(packet, slot.packet);

@@ -79,8 +79,9 @@ struct capture_video {
 bool capture_video_open(capture_video* v, const capture_video_config& c, std::string* error);
 // The first encoder, for the stream's parameters.
 const AVCodecContext* capture_video_codec(const capture_video* v);
-// Queues a frame; waits while the workers are a few frames behind. False
-// once anything has failed.
+// Queues a frame; waits while the frames queued and the packets not yet taken
+// are many (the workers or the writer behind). False once anything has
+// failed.
 bool capture_video_send(capture_video* v, const uint8_t* pixels, const uint8_t* palette,
                         int64_t pts);
 // Queues a frame made already: 320x200 x r, g, b (a blend of scan-outs).
