@@ -18,3 +18,22 @@ struct blend_source {
 
 // Writes vga_width * vga_height * 3 bytes of RGB to rgb.
 void frame_blend(const blend_source* sources, int count, uint8_t* rgb);
+
+// Where a 32-bit pixel keeps its 8-bit channels (each shift a multiple of
+// 8), and the bits always set in it (alpha).
+struct pixel_layout {
+  int red_shift = 0, green_shift = 0, blue_shift = 0;
+  uint32_t always = 0;
+};
+
+// The most scan-outs frame_blend_packed mixes.
+inline constexpr int frame_blend_packed_most = 8;
+
+// The same mix, of the pixels x..x+w-1 of rows y..y+h-1 only, written as
+// 32-bit pixels of layout into out (320x200, the rest left as it is).
+void frame_blend_packed(const blend_source* sources, int count, const pixel_layout& layout, int x,
+                        int y, int w, int h, uint32_t* out);
+// Plain C++, for every machine; frame_blend_packed is the fastest this
+// machine has (SSE2 where the build targets it), with the same pixels.
+void frame_blend_packed_portable(const blend_source* sources, int count, const pixel_layout& layout,
+                                 int x, int y, int w, int h, uint32_t* out);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/capture/capture_format.h"
+#include "host/present_cadence.h"
 #include "show/range_point.h"
 
 namespace {
@@ -12,6 +13,11 @@ namespace {
 constexpr int capture_size_min = 16;
 constexpr int capture_size_max = 8192;
 constexpr int capture_fps_max = 70;  // below the display's 70.086 Hz
+// A blend covers at most a few scan-outs a frame: from about a third of the
+// show's rate up to below it.
+constexpr int capture_blend_fps_min =
+    static_cast<int>((present_slowest_blend_millihertz + 999) / 1000);
+constexpr int capture_blend_fps_max = capture_fps_max - 1;
 constexpr int key_at_max = 999999;
 
 // A whole number from min to max, or -1.
@@ -130,6 +136,22 @@ const option_row option_table[] = {
              "players show at 4:3",
      .needs = "WIDTHxHEIGHT in even numbers from 16 to 8192, upload or native",
      .set = [](const std::string& v, host_options* o) { return parse_size(v, &o->capture); }},
+    {.name = "--capture-blend",
+     .help = "with --capture-fps below 70: each frame is the time-weighted mix of the refreshes "
+             "it covers, so none is lost",
+     .set =
+         [](const std::string&, host_options* o) {
+           o->capture.blend = true;
+           return true;
+         }},
+    {.name = "--capture-timecode",
+     .help = "a subtitle track in the capture naming each frame's refresh, part and step (as "
+             "the frame dump numbers them)",
+     .set =
+         [](const std::string&, host_options* o) {
+           o->capture.timecode = true;
+           return true;
+         }},
     {.name = "--unpaced",
      .help = "runs the torus part as fast as the machine draws it, without waiting for the "
              "display (most of its frames are then never shown)",
@@ -433,6 +455,13 @@ host_options parse_options(int argc, char** argv) {
     o.error = std::string("--study and ") + other + " cannot be used together";
   } else if ((is_given("--capture-fps") || is_given("--capture-size")) && o.capture.path.empty()) {
     o.error = "--capture-fps and --capture-size go with --capture";
+  } else if ((o.capture.blend || o.capture.timecode) && o.capture.path.empty()) {
+    o.error = "--capture-blend and --capture-timecode go with --capture";
+  } else if (o.capture.blend &&
+             (o.capture.fps < capture_blend_fps_min || o.capture.fps > capture_blend_fps_max)) {
+    o.error = "--capture-blend needs --capture-fps from " + std::to_string(capture_blend_fps_min) +
+              " to " + std::to_string(capture_blend_fps_max) +
+              " (at most a few refreshes mixed in a frame)";
   }
   return o;
 }

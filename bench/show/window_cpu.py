@@ -7,12 +7,15 @@ once: a baseline beside a new build) take turns, run by run, so that each
 sees the same load on a shared machine. --fullscreen makes the window as
 large as the screen once it is up (with xdotool): Xvfb has no window
 manager to honour a full-screen request, and a window of the screen's size
-costs what full screen does.
+costs what full screen does. --variant ARGS (more than once) runs each
+program once per variant in every round, with those arguments added (one
+string, split as a shell would): two modes measured in the same run.
 
     bench/show/window_cpu.py [--runs N] [--size WxH] [--fullscreen]
-                             [--kelvar PATH [--kelvar PATH ...]] [-- ARGS]
+                             [--kelvar PATH [--kelvar PATH ...]]
+                             [--variant ARGS [--variant ARGS ...]] [-- ARGS]
 """
-import argparse, os, statistics, subprocess, time
+import argparse, os, shlex, statistics, subprocess, time
 
 root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 data = os.path.join(root, "data")
@@ -55,6 +58,7 @@ ap.add_argument("--seconds", type=float, default=(806 + 670 + 600) * 800 * 449 /
                 help="the show's length on the display")
 ap.add_argument("--kelvar", action="append")
 ap.add_argument("--fullscreen", action="store_true")
+ap.add_argument("--variant", action="append", help="arguments of one variant, as one string")
 ap.add_argument("extra", nargs="*", help="arguments for every program run")
 args = ap.parse_args()
 kelvars = [os.path.abspath(k) for k in (args.kelvar or [os.path.join(root, "build/release/show/kelvar")])]
@@ -71,16 +75,19 @@ if not number:
     raise SystemExit("Xvfb did not start")
 display = ":" + number
 xvfb_pid = xvfb.pid
+variants = args.variant or [""]
+runs = [(k, v) for k in kelvars for v in variants]
 try:
-    rows = {k: [] for k in kelvars}
+    rows = {r: [] for r in runs}
     for _ in range(args.runs):
-        for k in kelvars:
-            rows[k].append(one_run(k, display, args.seconds, args.fullscreen, args.extra))
+        for k, v in runs:
+            rows[(k, v)].append(one_run(k, display, args.seconds, args.fullscreen,
+                                        args.extra + shlex.split(v)))
 finally:
     xvfb.terminate()
 print(f"{args.runs} runs on a {args.size} Xvfb screen{' (full screen)' if args.fullscreen else ''}, "
       f"% of one core between the first and last second, min / median / max")
-for k in kelvars:
-    print(k)
-    print(f"  kelvar  {mmm([r[0] for r in rows[k]])}")
-    print(f"  Xvfb    {mmm([r[1] for r in rows[k]])}")
+for k, v in runs:
+    print(k + (f" {v}" if v else ""))
+    print(f"  kelvar  {mmm([r[0] for r in rows[(k, v)]])}")
+    print(f"  Xvfb    {mmm([r[1] for r in rows[(k, v)]])}")

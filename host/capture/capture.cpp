@@ -15,6 +15,7 @@ extern "C" {
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -28,11 +29,13 @@ extern "C" {
 #include "framework/study.h"
 #include "framework/vga.h"
 #include "host/capture/capture_audio.h"
+#include "host/capture/capture_blend.h"
 #include "host/capture/capture_format.h"
 #include "host/capture/capture_output.h"
 #include "host/capture/capture_picture.h"
 #include "host/capture/capture_progress.h"
 #include "host/capture/capture_stderr.h"
+#include "host/capture/capture_timecode.h"
 #include "host/capture/capture_timing.h"
 #include "host/capture/capture_video.h"
 #include "host/capture/capture_writer.h"
@@ -57,6 +60,7 @@ AVRational video_time_base;
 capture_output output;
 capture_video video;
 capture_audio audio;
+capture_timecode timecode;
 capture_writer writer;
 capture_progress progress;
 capture_stderr library_lines;
@@ -68,7 +72,12 @@ bool discards_at_quit = false;
 // start): times and sound count from there.
 uint64_t first_tick = 0;
 uint64_t last_tick = 0;
-uint64_t video_frames = 0;  // frames handed to the encoders
+uint64_t video_frames = 0;  // frames the capture holds so far
+// With --capture-blend: the scan-outs a frame mixes, and the frames made
+// (each waits for the last scan-out it covers).
+std::unique_ptr<capture_blender> blender;
+uint64_t blended_frames = 0;
+std::vector<uint8_t> blended_rgb;
 uint64_t sound_frames = 0;  // sound frames from the show's start, the held ones too
 // The newest frames of the kit's sound, held back from the writer: where
 // the music ends (the capture finishes, or silence takes over) they fade
@@ -97,6 +106,17 @@ void say_cannot_write(const std::string& why) {
 }
 
 void discard();
+[[noreturn]] void give_up(const std::string& why);
+
+// Blended frames up to (not including) frame `end` go to the encoders:
+// those whose scan-outs have all come, or all of them at the capture's end.
+void send_blended(uint64_t end, bool at_end) {
+  for (; blended_frames < end && (at_end || blender->covered(blended_frames)); ++blended_frames) {
+    blender->draw(blended_frames, blended_rgb.data());
+    if (!capture_video_send_rgb(&video, blended_rgb.data(), static_cast<int64_t>(blended_frames)))
+      give_up(video.error);
+  }
+}
 
 // A failure while the show runs: nothing can go back to it, so the program
 // ends here, leaving no file behind. The encoders are closed first, so
@@ -247,6 +267,7 @@ void discard() {
   capture_writer_join(&writer);
   capture_video_close(&video);
   capture_audio_close(&audio);
+  capture_timecode_close(&timecode);
   capture_output_close(&output);
   library_lines.stop();
   drop_temp();
@@ -261,6 +282,7 @@ void discard_at_quit() {
 bool start_failed(const std::string& why) {
   capture_video_close(&video);
   capture_audio_close(&audio);
+  capture_timecode_close(&timecode);
   capture_output_close(&output);
   library_lines.stop();
   drop_temp();
@@ -306,14 +328,18 @@ bool capture_start(const capture_settings& s, pc_host* host) {
   c.global_header = capture_output_wants_global_header(*format);
   if (!capture_video_open(&video, c, &error)) return start_failed(error);
   if (!capture_audio_open(&audio, *format, c.global_header, &error)) return start_failed(error);
+  if (s.timecode &&
+      !capture_timecode_open(&timecode, *format, video_time_base, c.global_header, &error))
+    return start_failed(error);
   // A range's end is known now; MP4 takes its chapters' ends only now.
   output.video_end = s.last_tick ? static_cast<int64_t>(capture_frames_before(
                                        s.last_tick - study_tick_before_shown(), s.fps))
                                  : 0;
   if (!capture_output_open(&output, *format, temp_url(), capture_video_codec(&video), audio.codec,
-                           &error))
+                           timecode.codec, &error))
     return start_failed(error);
 
+  writer.timecode = timecode.codec ? &timecode : nullptr;
   if (!capture_writer_start(&writer, &video, &audio, &output, video_time_base, &error))
     return start_failed(error);
 
@@ -321,6 +347,9 @@ bool capture_start(const capture_settings& s, pc_host* host) {
   discards_at_quit = true;
   first_tick = last_tick = study_tick_before_shown();
   video_frames = sound_frames = 0;
+  blender = s.blend ? std::make_unique<capture_blender>(s.fps) : nullptr;
+  blended_frames = 0;
+  blended_rgb.resize(s.blend ? vga_bytes * 3 : 0);
   held_sound.clear();
   active = true;
   capture_progress_start(&progress, bar);
@@ -339,8 +368,20 @@ void capture_scanout(uint64_t tick) {
   scanout_indexed(pixels, palette);
   if (settings.gentle) gentle_soften(pixels, palette);
   const uint64_t end = capture_frames_before(tick - first_tick, settings.fps);
-  for (uint64_t n = capture_frames_before(tick - 1 - first_tick, settings.fps); n < end; ++n)
-    if (!capture_video_send(&video, pixels, palette, static_cast<int64_t>(n))) give_up(video.error);
+  const uint64_t begin = capture_frames_before(tick - 1 - first_tick, settings.fps);
+  if (timecode.codec) {
+    const std::string text = capture_timecode_text(tick, vga_label_part(), vga_label_step());
+    for (uint64_t n = begin; n < end; ++n)
+      capture_timecode_add(&timecode, static_cast<int64_t>(n), text);
+  }
+  if (blender) {
+    blender->add(tick - first_tick, pixels, palette);
+    send_blended(end, false);
+  } else {
+    for (uint64_t n = begin; n < end; ++n)
+      if (!capture_video_send(&video, pixels, palette, static_cast<int64_t>(n)))
+        give_up(video.error);
+  }
   video_frames = end;
   capture_progress_update(&progress, tick, tick - first_tick, vga_label_part());
 }
@@ -369,6 +410,7 @@ bool capture_finish(bool show_completed) {
   sound_until(settings.fps
                   ? capture_sound_frames_for_video(video_frames, settings.fps)
                   : capture_sound_frames_until(last_tick) - capture_sound_frames_until(first_tick));
+  if (blender) send_blended(video_frames, true);
   output.video_end = static_cast<int64_t>(video_frames);
   capture_video_end(&video);
   std::string error;
@@ -377,6 +419,7 @@ bool capture_finish(bool show_completed) {
   active = false;
   capture_video_close(&video);
   capture_audio_close(&audio);
+  capture_timecode_close(&timecode);
   capture_output_close(&output);
   library_lines.stop();
   if (!finished) {

@@ -34,7 +34,7 @@ bool capture_output_wants_global_header(const capture_format& f) {
 
 bool capture_output_open(capture_output* o, const capture_format& f, const std::string& path,
                          const AVCodecContext* video, const AVCodecContext* audio,
-                         std::string* error) {
+                         const AVCodecContext* subtitle, std::string* error) {
   int r = avformat_alloc_output_context2(&o->format, nullptr, f.muxer, path.c_str());
   if (r < 0) {
     *error = std::string("no ") + f.muxer + " muxer: " + av_error_text(r);
@@ -48,9 +48,10 @@ bool capture_output_open(capture_output* o, const capture_format& f, const std::
   o->format->max_interleave_delta = 0;
   o->video = add_stream(o->format, video);
   o->audio = add_stream(o->format, audio);
+  o->subtitle = subtitle ? add_stream(o->format, subtitle) : nullptr;
   // The capture starts where the first scan-out it is given does.
   const bool fps = video->time_base.num == 1;
-  if (!o->video || !o->audio ||
+  if (!o->video || !o->audio || (subtitle && !o->subtitle) ||
       !capture_chapters_add(o->format, study_tick_before_shown(), fps ? video->time_base.den : 0,
                             video->time_base) ||
       (o->video_end > 0 && !capture_chapters_end_at(o->format, o->video_end))) {
@@ -115,5 +116,5 @@ void capture_output_close(capture_output* o) {
   if (o->format && o->format->pb) avio_closep(&o->format->pb);
   avformat_free_context(o->format);
   o->format = nullptr;
-  o->video = o->audio = nullptr;
+  o->video = o->audio = o->subtitle = nullptr;
 }

@@ -15,6 +15,7 @@ struct capture_output {
   AVFormatContext* format = nullptr;
   AVStream* video = nullptr;
   AVStream* audio = nullptr;
+  AVStream* subtitle = nullptr;  // the timecode track, where there is one
   // The video frames the file holds, in the video's time base, for the
   // chapters' ends: where it is known before the file opens (a range's
   // end; 0: not known), and again before the video ends.
@@ -28,7 +29,7 @@ bool capture_output_wants_global_header(const capture_format& f);
 // depends on the date, the machine or a random number.
 bool capture_output_open(capture_output* o, const capture_format& f, const std::string& path,
                          const AVCodecContext* video, const AVCodecContext* audio,
-                         std::string* error);
+                         const AVCodecContext* subtitle, std::string* error);
 // Writes a packet whose timestamps are in time base `from`; takes it.
 bool capture_output_write(capture_output* o, AVStream* stream, AVPacket* packet, AVRational from,
                           std::string* error);

@@ -39,6 +39,29 @@ bool yuv(AVPixelFormat format) {
   return d && !(d->flags & AV_PIX_FMT_FLAG_RGB) && d->nb_components >= 3;
 }
 
+// The 320x200 BGR0 picture in p->rgb, scaled into its place in frame.
+void scale_out(capture_picture* p, AVFrame* frame) {
+  const capture_geometry& g = p->geometry;
+  uint8_t* dst[4] = {frame->data[0], frame->data[1], frame->data[2], frame->data[3]};
+  if (g.w != g.width || g.h != g.height) {
+    const ptrdiff_t linesize[4] = {frame->linesize[0], frame->linesize[1], frame->linesize[2],
+                                   frame->linesize[3]};
+    av_image_fill_black(dst, linesize, p->format,
+                        yuv(p->format) ? AVCOL_RANGE_MPEG : AVCOL_RANGE_JPEG, g.width, g.height);
+    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(p->format);
+    int step[4];
+    av_image_fill_max_pixsteps(step, nullptr, d);
+    for (int i = 0; i < 4 && dst[i]; ++i) {
+      const bool chroma = i == 1 || i == 2;
+      const int x = chroma ? g.x >> d->log2_chroma_w : g.x;
+      const int y = chroma ? g.y >> d->log2_chroma_h : g.y;
+      dst[i] +=
+          static_cast<ptrdiff_t>(y) * frame->linesize[i] + static_cast<ptrdiff_t>(x) * step[i];
+    }
+  }
+  sws_scale(p->scale, p->rgb->data, p->rgb->linesize, 0, vga_height, dst, frame->linesize);
+}
+
 }  // namespace
 
 bool capture_picture_open(capture_picture* p, const capture_geometry& g, AVPixelFormat format,
@@ -81,25 +104,21 @@ void capture_picture_draw(capture_picture* p, const uint8_t* pixels, const uint8
   const int src_stride[4] = {vga_width, 4 * 256, 0, 0};
   sws_scale(p->look_up, src, src_stride, 0, vga_height, p->rgb->data, p->rgb->linesize);
 
-  const capture_geometry& g = p->geometry;
-  uint8_t* dst[4] = {frame->data[0], frame->data[1], frame->data[2], frame->data[3]};
-  if (g.w != g.width || g.h != g.height) {
-    const ptrdiff_t linesize[4] = {frame->linesize[0], frame->linesize[1], frame->linesize[2],
-                                   frame->linesize[3]};
-    av_image_fill_black(dst, linesize, p->format,
-                        yuv(p->format) ? AVCOL_RANGE_MPEG : AVCOL_RANGE_JPEG, g.width, g.height);
-    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(p->format);
-    int step[4];
-    av_image_fill_max_pixsteps(step, nullptr, d);
-    for (int i = 0; i < 4 && dst[i]; ++i) {
-      const bool chroma = i == 1 || i == 2;
-      const int x = chroma ? g.x >> d->log2_chroma_w : g.x;
-      const int y = chroma ? g.y >> d->log2_chroma_h : g.y;
-      dst[i] +=
-          static_cast<ptrdiff_t>(y) * frame->linesize[i] + static_cast<ptrdiff_t>(x) * step[i];
+  scale_out(p, frame);
+}
+
+void capture_picture_draw_rgb(capture_picture* p, const uint8_t* rgb, AVFrame* frame) {
+  for (int y = 0; y < vga_height; ++y) {
+    uint8_t* out = p->rgb->data[0] + static_cast<ptrdiff_t>(y) * p->rgb->linesize[0];
+    const uint8_t* in = rgb + static_cast<ptrdiff_t>(y) * vga_width * 3;
+    for (int x = 0; x < vga_width; ++x, out += 4, in += 3) {
+      out[0] = in[2];
+      out[1] = in[1];
+      out[2] = in[0];
+      out[3] = 0;
     }
   }
-  sws_scale(p->scale, p->rgb->data, p->rgb->linesize, 0, vga_height, dst, frame->linesize);
+  scale_out(p, frame);
 }
 
 void capture_picture_close(capture_picture* p) {

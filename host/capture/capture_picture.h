@@ -41,4 +41,6 @@ bool capture_picture_open(capture_picture* p, const capture_geometry& g, AVPixel
 // geometry's size and the picture's format.
 void capture_picture_draw(capture_picture* p, const uint8_t* pixels, const uint8_t* palette,
                           AVFrame* frame);
+// rgb: 320x200 x r, g, b (a blend of scan-outs), in place of the look-up.
+void capture_picture_draw_rgb(capture_picture* p, const uint8_t* rgb, AVFrame* frame);
 void capture_picture_close(capture_picture* p);

@@ -15,6 +15,8 @@ struct capture_settings {
   int height = capture_default_height;
   bool native = false;     // 320x200 stored as it is, with a 5:6 sample aspect ratio
   int fps = 0;             // 0: one frame per scan-out, at the display's own rate
+  bool blend = false;      // at fps below the show's, each frame the mix of the scan-outs it covers
+  bool timecode = false;   // a subtitle track naming each frame's refresh, part and step
   bool gentle = false;     // the one full-screen white frame at half its step (host/gentle.h)
   uint64_t last_tick = 0;  // the last scan-out captured (--to); 0: the show's end
 };

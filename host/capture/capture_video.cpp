@@ -14,6 +14,7 @@ extern "C" {
 namespace {
 
 constexpr size_t scan_bytes = vga_bytes + 768;
+constexpr size_t rgb_bytes = vga_bytes * 3;  // a blended frame, already looked up
 
 std::string av_error_text(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -136,7 +137,10 @@ void work(capture_video* v, capture_video_worker* w) {
     }
     int r = av_frame_make_writable(w->frame);
     if (r >= 0) {
-      capture_picture_draw(&w->picture, job.scan.data(), job.scan.data() + vga_bytes, w->frame);
+      if (job.scan.size() == rgb_bytes)
+        capture_picture_draw_rgb(&w->picture, job.scan.data(), w->frame);
+      else
+        capture_picture_draw(&w->picture, job.scan.data(), job.scan.data() + vga_bytes, w->frame);
       w->frame->pts = job.pts;
       r = avcodec_send_frame(w->codec, w->frame);
     }
@@ -221,19 +225,16 @@ const AVCodecContext* capture_video_codec(const capture_video* v) {
   return v->workers.empty() ? nullptr : v->workers[0].codec;
 }
 
-bool capture_video_send(capture_video* v, const uint8_t* pixels, const uint8_t* palette,
-                        int64_t pts) {
-  capture_video_job job;
-  job.pts = pts;
-  job.scan.resize(scan_bytes);
-  std::memcpy(job.scan.data(), pixels, vga_bytes);
-  std::memcpy(job.scan.data() + vga_bytes, palette, 768);
+namespace {
+
+// Queues a job holding a scan-out or a blended picture (told apart by size).
+bool send_job(capture_video* v, capture_video_job job) {
   const bool repeat = v->intra && job.scan == v->last_scan;
   if (v->intra && !repeat) v->last_scan = job.scan;
 
   std::unique_lock<std::mutex> g(v->lock);
   if (repeat) {
-    v->done[v->next_place++] = capture_video_slot{nullptr, pts};
+    v->done[v->next_place++] = capture_video_slot{nullptr, job.pts};
     v->wake_taker.notify_all();
     return v->error.empty();
   }
@@ -246,6 +247,25 @@ bool capture_video_send(capture_video* v, const uint8_t* pixels, const uint8_t* 
   v->jobs.push_back(std::move(job));
   v->wake_workers.notify_one();
   return true;
+}
+
+}  // namespace
+
+bool capture_video_send(capture_video* v, const uint8_t* pixels, const uint8_t* palette,
+                        int64_t pts) {
+  capture_video_job job;
+  job.pts = pts;
+  job.scan.resize(scan_bytes);
+  std::memcpy(job.scan.data(), pixels, vga_bytes);
+  std::memcpy(job.scan.data() + vga_bytes, palette, 768);
+  return send_job(v, std::move(job));
+}
+
+bool capture_video_send_rgb(capture_video* v, const uint8_t* rgb, int64_t pts) {
+  capture_video_job job;
+  job.pts = pts;
+  job.scan.assign(rgb, rgb + rgb_bytes);
+  return send_job(v, std::move(job));
 }
 
 int capture_video_receive(capture_video* v, AVPacket* packet, bool wait) {

@@ -83,6 +83,8 @@ const AVCodecContext* capture_video_codec(const capture_video* v);
 // once anything has failed.
 bool capture_video_send(capture_video* v, const uint8_t* pixels, const uint8_t* palette,
                         int64_t pts);
+// Queues a frame made already: 320x200 x r, g, b (a blend of scan-outs).
+bool capture_video_send_rgb(capture_video* v, const uint8_t* rgb, int64_t pts);
 // The next packet in stream order, in the codec's time base: 1 when there is
 // one, 0 when none is ready yet (without wait), AVERROR_EOF after the last
 // one, another negative value after a failure (v->error says what).

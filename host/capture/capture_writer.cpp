@@ -46,13 +46,21 @@ void run(capture_writer* w) {
     const int r = capture_video_receive(w->video, packet, true);
     if (!take_sound(w, sound_packet, &spare)) break;
     if (r == 1) {
+      // The cues of the frames up to this packet's go first, so the
+      // subtitle stream keeps up with the video for the interleaving.
+      if (w->timecode && !capture_timecode_write(w->timecode, w->output, packet->dts + 1, &error)) {
+        fail(w, error);
+        break;
+      }
       if (!capture_output_write(w->output, w->output->video, packet, w->video_time_base, &error)) {
         fail(w, error);
         break;
       }
     } else if (r == AVERROR_EOF) {
-      // All the sound was handed over before the video ended.
-      if (!capture_audio_end(w->audio)) {
+      // All the sound and cues were handed over before the video ended.
+      if (w->timecode && !capture_timecode_write(w->timecode, w->output, -1, &error)) {
+        fail(w, error);
+      } else if (!capture_audio_end(w->audio)) {
         fail(w, w->audio->error);
       } else if (write_sound_packets(w, sound_packet) &&
                  !capture_output_finish(w->output, &error)) {

@@ -12,12 +12,14 @@
 
 #include "host/capture/capture_audio.h"
 #include "host/capture/capture_output.h"
+#include "host/capture/capture_timecode.h"
 #include "host/capture/capture_video.h"
 
 struct capture_writer {
   capture_video* video = nullptr;
   capture_audio* audio = nullptr;
   capture_output* output = nullptr;
+  capture_timecode* timecode = nullptr;  // null: no timecode track
   AVRational video_time_base{1, 1};
   std::thread thread;
 

@@ -5,10 +5,14 @@
 pixel_rect changed_area(const display_state& was, const display_state& now) {
   if (now.mode != was.mode || std::memcmp(now.dac, was.dac, 256 * sizeof(vga_rgb)) != 0)
     return {0, 0, vga_width, vga_height};
+  return changed_pixels(was.pixels, now.pixels);
+}
+
+pixel_rect changed_pixels(const uint8_t* was, const uint8_t* now) {
   int top = vga_height, bottom = -1, left = vga_width, right = -1;
   for (int y = 0; y < vga_height; ++y) {
-    const uint8_t* a = was.pixels + y * vga_width;
-    const uint8_t* b = now.pixels + y * vga_width;
+    const uint8_t* a = was + y * vga_width;
+    const uint8_t* b = now + y * vga_width;
     if (std::memcmp(a, b, vga_width) == 0) continue;
     if (top == vga_height) top = y;
     bottom = y;

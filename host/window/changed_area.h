@@ -18,3 +18,7 @@ struct display_state {
 // or not), else the smallest rectangle holding every pixel that changed;
 // empty when nothing did.
 pixel_rect changed_area(const display_state& was, const display_state& now);
+
+// The smallest rectangle holding every pixel that differs between two
+// 320x200 pictures of colour indices; empty when none does.
+pixel_rect changed_pixels(const uint8_t* was, const uint8_t* now);

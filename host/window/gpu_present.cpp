@@ -9,7 +9,10 @@
 namespace {
 
 SDL_Renderer* renderer = nullptr;
-SDL_Texture* frame = nullptr;      // the 320x200 picture
+SDL_Texture* frame = nullptr;  // the 320x200 picture
+// Laid over the window's top and bottom, the caller's.
+SDL_Surface* overlay_top = nullptr;
+SDL_Surface* overlay_bottom = nullptr;
 SDL_Texture* prescaled = nullptr;  // the picture by whole factors
 int prescaled_w = 0, prescaled_h = 0;
 
@@ -53,6 +56,17 @@ bool prescaled_for(const pixel_rect& dest) {
   prescaled_w = w;
   prescaled_h = h;
   return true;
+}
+
+// An overlay's pixels go up as a texture of their own at each draw: they
+// are small, and change with the readout's every line.
+void lay_over(SDL_Surface* overlay, int y) {
+  if (!overlay) return;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, overlay);
+  if (!t) return;
+  const SDL_Rect at = {0, y, overlay->w, overlay->h};
+  SDL_RenderCopy(renderer, t, nullptr, &at);
+  SDL_DestroyTexture(t);
 }
 
 }  // namespace
@@ -103,7 +117,14 @@ void gpu_present_draw(const uint32_t* pixels, pixel_rect changed, bool redraw) {
   SDL_RenderClear(renderer);
   const SDL_Rect to = {dest.x, dest.y, dest.w, dest.h};
   SDL_RenderCopy(renderer, prescaled, nullptr, &to);
+  lay_over(overlay_top, 0);
+  if (overlay_bottom) lay_over(overlay_bottom, h - overlay_bottom->h);
   SDL_RenderPresent(renderer);
+}
+
+void gpu_present_overlays(SDL_Surface* top, SDL_Surface* bottom) {
+  overlay_top = top;
+  overlay_bottom = bottom;
 }
 
 void gpu_present_close() {

@@ -23,4 +23,8 @@ bool gpu_present_open(SDL_Window* window, bool accelerated_only, bool vsync, std
 // redraw the whole window is drawn again. Nothing is done for an empty
 // change without redraw.
 void gpu_present_draw(const uint32_t* pixels, pixel_rect changed, bool redraw);
+// Surfaces laid over the window's top left and bottom left corners at each
+// draw from now on (study mode's readout and seek bar); null for none. The
+// caller keeps them.
+void gpu_present_overlays(SDL_Surface* top, SDL_Surface* bottom);
 void gpu_present_close();

@@ -12,7 +12,9 @@
 
 #include <cstdint>
 
+#include "host/frame_blend.h"
 #include "host/present_cadence.h"
+#include "host/window/pixel_rect.h"
 
 // The display's refresh rate in thousandths of a hertz, as SDL reports it
 // (whole hertz), or the common 60 Hz when it reports none.
@@ -24,8 +26,17 @@ const present_cadence& present_pacing_cadence();
 enum class present_now {
   nothing,  // the picture on screen stays
   newest,   // the scan-out just taken
-  blended,  // the mix present_pacing_take wrote
+  blended,  // the mix of present_mix
+};
+// The scan-outs a blended display refresh mixes (kept until the next
+// take), and the part of the picture where their mix can differ from the
+// mix before it: outside it every scan-out the two mixes cover is the
+// same, so both mixes are that picture. All of it for the first mix.
+struct present_mix {
+  blend_source sources[present_most_blended];
+  int count = 0;
+  pixel_rect changed;
 };
 // At scan-out tick (the display as it is now): what to show. For blended,
-// rgb (320x200x3) holds the mix.
-present_now present_pacing_take(uint64_t tick, uint8_t* rgb);
+// mix says what.
+present_now present_pacing_take(uint64_t tick, present_mix* mix);

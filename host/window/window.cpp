@@ -10,13 +10,16 @@
 #include "framework/quit.h"
 #include "framework/scanout.h"
 #include "framework/vga.h"
+#include "host/frame_blend.h"
 #include "host/gentle.h"
 #include "host/window/changed_area.h"
 #include "host/window/display_lost.h"
 #include "host/window/gpu_present.h"
 #include "host/window/letterbox.h"
 #include "host/window/present_pacing.h"
+#include "host/window/readout.h"
 #include "host/window/screenshot.h"
+#include "host/window/seek_bar.h"
 #include "host/window/sharp_scale.h"
 #include "host/window/stderr_muted.h"
 #include "host/window/study_keys.h"
@@ -37,9 +40,11 @@ SDL_PixelFormat* texture_format = nullptr;
 std::string title;
 
 uint32_t pixels[vga_bytes];
-// --present blend: the mix to show, which pixels takes whole.
-uint8_t blend_rgb[vga_bytes * 3];
+// --present blend: the mix is made in pixels only where it changed, so
+// pixels must hold the last mix, in the layout it is made in now.
 bool blended = false;
+bool pixels_hold_mix = false;
+pixel_layout mixed_layout;
 bool gentle = false;
 // What was last shown, to skip redrawing a display that has not changed.
 uint8_t shown_vram[vga_bytes];
@@ -49,8 +54,12 @@ bool redraw = true;
 // When the title goes back to plain "Kelvar" after naming a screenshot.
 uint32_t title_until = 0;
 std::string screenshot_dir;
-// Study mode: the viewer's keys.
+// Study mode: the viewer's keys, and the readout and the seek bar laid
+// over the picture; the status of the scan-out on screen.
 bool study = false;
+readout study_readout;
+seek_bar study_bar;
+study_status shown_status;
 
 // Full screen is SDL's when a window manager makes it so; on a bare X
 // server the window covers the screen itself, from where it was.
@@ -94,27 +103,68 @@ void make_lut(const SDL_PixelFormat* format, uint32_t* lut) {
     lut[i] = SDL_MapRGB(format, palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]);
 }
 
-// The blend in the 32-bit format's layout.
-void pack_blend(const SDL_PixelFormat* format) {
-  for (int i = 0; i < vga_bytes; ++i) {
-    const uint8_t* c = blend_rgb + 3 * i;
-    pixels[i] = static_cast<uint32_t>(c[0]) << format->Rshift |
-                static_cast<uint32_t>(c[1]) << format->Gshift |
-                static_cast<uint32_t>(c[2]) << format->Bshift | format->Amask;
-  }
+// The shown colours of the pixels in r, through the format, into pixels;
+// the mix where it is blended.
+void look_up_shown(const SDL_PixelFormat* format, const pixel_rect& r) {
+  pixels_hold_mix = false;
+  uint32_t lut[256];
+  make_lut(format, lut);
+  look_up(lut, r);
+}
+
+// The format pixels go to the screen in: the renderer's texture, else the
+// window's surface (or the 32-bit staging surface beside a narrower one).
+const SDL_PixelFormat* pixels_format() {
+  if (on_gpu) return texture_format;
+  const SDL_Surface* surface = SDL_GetWindowSurface(window);
+  return surface && surface->format->BytesPerPixel == 4 ? surface->format : texture_format;
+}
+
+// Makes the part of the mix that changed in pixels, and returns it: all of
+// it when pixels hold anything else.
+pixel_rect make_mix(const present_mix& mix) {
+  const SDL_PixelFormat* format = pixels_format();
+  const pixel_layout layout = {format->Rshift, format->Gshift, format->Bshift, format->Amask};
+  pixel_rect r = mix.changed;
+  if (!pixels_hold_mix || layout.red_shift != mixed_layout.red_shift ||
+      layout.green_shift != mixed_layout.green_shift ||
+      layout.blue_shift != mixed_layout.blue_shift || layout.always != mixed_layout.always)
+    r = {0, 0, vga_width, vga_height};
+  frame_blend_packed(mix.sources, mix.count, layout, r.x, r.y, r.w, r.h, pixels);
+  pixels_hold_mix = true;
+  mixed_layout = layout;
+  return r;
+}
+
+// Study mode's overlays for a window w wide: the readout over its top, the
+// seek bar over its bottom, each null when not shown.
+struct overlays {
+  SDL_Surface* top = nullptr;
+  SDL_Surface* bottom = nullptr;
+  bool any() const { return top || bottom; }
+};
+
+overlays study_overlays(int w) {
+  if (!study) return {};
+  uint8_t palette[768];
+  scanout_palette(shown_mode, shown_dac, palette);
+  study_status now = shown_status;
+  const study_status state = study_state();
+  now.paused = state.paused;
+  now.speed = state.speed;
+  return {study_readout.draw(w, now, palette), study_bar.draw(w, now.refresh, SDL_GetTicks())};
 }
 
 // Through SDL's renderer: only the changed pixels are looked up and sent.
 void present_gpu(pixel_rect changed) {
+  int w = 0;
+  SDL_GetRendererOutputSize(SDL_GetRenderer(window), &w, nullptr);
+  const overlays over = study_overlays(w);
+  gpu_present_overlays(over.top, over.bottom);
+  if (over.any()) redraw = true;
   if (redraw) changed = {0, 0, vga_width, vga_height};
-  if (blended) {
-    pack_blend(texture_format);
-    changed = {0, 0, vga_width, vga_height};
-  } else if (changed.w > 0) {
-    uint32_t lut[256];
-    make_lut(texture_format, lut);
-    look_up(lut, changed);
-  }
+  // A mix is in pixels already.
+  if (!blended && changed.w > 0) look_up_shown(texture_format, changed);
   gpu_present_draw(pixels, changed, redraw);
   redraw = false;
 }
@@ -143,27 +193,30 @@ void present(pixel_rect changed) {
     scaler.resize(dest.w, dest.h);
     redraw = true;
   }
+  // The overlays cover the picture's top and bottom: they are drawn whole
+  // each time, over a picture drawn whole.
+  const overlays over = study_overlays(surface->w);
+  if (over.any()) redraw = true;
   if (redraw) {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     changed = {0, 0, vga_width, vga_height};
   }
-  if (blended) {
-    pack_blend(surface->format);
-    changed = {0, 0, vga_width, vga_height};
-  } else {
-    if (changed.w <= 0) return;
-    // Any change of colours changes the whole picture, so the pixels
-    // outside the change still hold the colours they show.
-    uint32_t lut[256];
-    make_lut(surface->format, lut);
-    look_up(lut, changed);
-  }
+  if (changed.w <= 0) return;
+  // Any change of colours changes the whole picture, so the pixels outside
+  // the change still hold the colours they show. A mix is in pixels
+  // already.
+  if (!blended) look_up_shown(surface->format, changed);
 
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   const int pitch = surface->pitch / 4;
   uint32_t* origin = static_cast<uint32_t*>(surface->pixels) + dest.y * pitch + dest.x;
   const pixel_rect drawn = scaler.draw(pixels, origin, pitch, changed);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (over.top) SDL_BlitSurface(over.top, nullptr, surface, nullptr);
+  if (over.bottom) {
+    SDL_Rect at = {0, surface->h - over.bottom->h, over.bottom->w, over.bottom->h};
+    SDL_BlitSurface(over.bottom, nullptr, surface, &at);
+  }
   if (surface != window_surface) {
     SDL_Rect from = {0, 0, surface->w, surface->h};
     if (!redraw) from = {dest.x + drawn.x, dest.y + drawn.y, drawn.w, drawn.h};
@@ -269,6 +322,18 @@ bool is_modifier(SDL_Keycode k) {
   }
 }
 
+// The window's size in the pointer's coordinates.
+int window_width() {
+  int w = 0;
+  SDL_GetWindowSize(window, &w, nullptr);
+  return w;
+}
+int window_height() {
+  int h = 0;
+  SDL_GetWindowSize(window, nullptr, &h);
+  return h;
+}
+
 // The refresh rate of the display the window is on, as SDL reports it.
 uint32_t display_millihertz() {
   SDL_DisplayMode mode;
@@ -347,13 +412,22 @@ bool window_open(const window_settings& settings, std::string* why) {
 
 void window_scanout(uint64_t tick) {
   if (!window) return;
-  const present_now now = present_pacing_take(tick, blend_rgb);
+  present_mix mix;
+  const present_now now = present_pacing_take(tick, &mix);
   if (now == present_now::nothing) return;
   // What F12 saves stays the newest scan-out, never a mix.
-  const pixel_rect changed = display_changes();
+  pixel_rect changed = display_changes();
+  if (study) {
+    // The clock tells study mode of this scan-out only once it is shown.
+    shown_status.refresh = tick - 1;
+    shown_status.part = vga_label_part();
+    shown_status.step = vga_label_step();
+  }
   // Blend mode shows nothing but mixes (a redraw after an expose draws the
-  // newest scan-out whole), so pixels never mixes the two.
+  // newest scan-out whole, and the next mix is then made whole), so pixels
+  // never mixes the two.
   blended = now == present_now::blended;
+  if (blended) changed = make_mix(mix);
   present(changed);
   blended = false;
 }
@@ -388,7 +462,11 @@ void window_events() {
           if (!e.key.repeat) screenshot();
         } else if (study) {
           // The viewer's keys never reach the show; Enter sends it one.
-          study_key(e.key);
+          if (k == SDLK_i && !e.key.repeat)
+            study_readout.toggle();
+          else
+            study_key(e.key);
+          redraw = true;
         } else if (!e.key.repeat && !is_modifier(k)) {
           key_press(static_cast<int>(k));
         }
@@ -396,12 +474,29 @@ void window_events() {
       }
       case SDL_MOUSEMOTION:
         pointer_moved_at = SDL_GetTicks();
+        if (study) {
+          study_bar.pointer_moved(e.motion.x, e.motion.y, window_width(), window_height(),
+                                  pointer_moved_at);
+          redraw = true;
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (study && e.button.button == SDL_BUTTON_LEFT) {
+          pointer_moved_at = SDL_GetTicks();
+          study_bar.pressed(e.button.x, e.button.y, window_width(), window_height(),
+                            pointer_moved_at);
+          redraw = true;
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) study_bar.released();
         break;
       default:
         break;
     }
   }
   show_pointer_as_due();
+  if (study && study_bar.hiding_due(SDL_GetTicks())) redraw = true;
   if (title_until != 0 && SDL_TICKS_PASSED(SDL_GetTicks(), title_until)) {
     SDL_SetWindowTitle(window, title.c_str());
     title_until = 0;

@@ -80,4 +80,39 @@ TEST(FrameBlend, ThreeFrames) {
   EXPECT_EQ(rgb, std::vector<uint8_t>(vga_bytes * 3, 36));
 }
 
+// The packed mix of a part of the picture: the same channels as the RGB
+// mix, in each layout's places, for SSE2 and the portable path alike, and
+// the pixels outside the part untouched. Three scan-outs of many colours
+// (every index, each palette its own), weights as a 60 Hz refresh has.
+TEST(FrameBlend, PackedIsTheRgbMix) {
+  frame f[3];
+  for (int k = 0; k < 3; ++k) {
+    for (int i = 0; i < 768; ++i) f[k].palette[i] = static_cast<uint8_t>(i * (7 + 2 * k) + k * 91);
+    for (int i = 0; i < vga_bytes; ++i)
+      f[k].pixels[i] = static_cast<uint8_t>(i * (k + 3) + i / 320);
+  }
+  const blend_source s[3] = {{f[0].pixels.data(), f[0].palette.data(), 8947},
+                             {f[1].pixels.data(), f[1].palette.data(), 56104},
+                             {f[2].pixels.data(), f[2].palette.data(), 485}};
+  std::vector<uint8_t> rgb(vga_bytes * 3);
+  frame_blend(s, 3, rgb.data());
+  const pixel_layout layouts[] = {{16, 8, 0, 0xFF000000u}, {0, 8, 16, 0}, {24, 16, 8, 0xFFu}};
+  for (const pixel_layout& l : layouts)
+    for (const auto make : {frame_blend_packed, frame_blend_packed_portable}) {
+      std::vector<uint32_t> out(vga_bytes, 0x12345678u);
+      // An odd width, so the SSE2 path ends on single pixels.
+      make(s, 3, l, 3, 5, 301, 190, out.data());
+      for (int y = 0; y < vga_height; ++y)
+        for (int x = 0; x < vga_width; ++x) {
+          const uint8_t* c = rgb.data() + 3 * (y * vga_width + x);
+          const bool inside = x >= 3 && x < 304 && y >= 5 && y < 195;
+          const uint32_t want = inside ? (l.always | static_cast<uint32_t>(c[0]) << l.red_shift |
+                                          static_cast<uint32_t>(c[1]) << l.green_shift |
+                                          static_cast<uint32_t>(c[2]) << l.blue_shift)
+                                       : 0x12345678u;
+          ASSERT_EQ(out[y * vga_width + x], want) << x << "," << y << " red at " << l.red_shift;
+        }
+    }
+}
+
 }  // namespace

@@ -174,6 +174,16 @@ TEST(Options, CommandLinesAndWhatTheySet) {
       {{"--capture=a.mp4", "--study"}, "error: --study and --capture cannot be used together"},
       {{"--capture-fps", "30"}, "error: --capture-fps and --capture-size go with --capture"},
       {{"--capture-size=native"}, "error: --capture-fps and --capture-size go with --capture"},
+      {{"--capture-timecode"}, "error: --capture-blend and --capture-timecode go with --capture"},
+      {{"--capture", "a.mkv", "--capture-blend"},
+       "error: --capture-blend needs --capture-fps from 24 to 69 (at most a few refreshes mixed "
+       "in a frame)"},
+      {{"--capture", "a.mkv", "--capture-blend", "--capture-fps", "70"},
+       "error: --capture-blend needs --capture-fps from 24 to 69 (at most a few refreshes mixed "
+       "in a frame)"},
+      {{"--capture", "a.mkv", "--capture-blend", "--capture-fps", "23"},
+       "error: --capture-blend needs --capture-fps from 24 to 69 (at most a few refreshes mixed "
+       "in a frame)"},
       // The first option that cannot be used is the one named.
       {{"--bogus", "--part", "all"}, "error: unknown option --bogus"},
   };
@@ -223,6 +233,8 @@ TEST(Options, HelpListsEachOptionInTheSameLayout) {
                          "--capture FILE, --capture=FILE",
                          "--capture-fps N, --capture-fps=N",
                          "--capture-size WxH, --capture-size=WxH",
+                         "--capture-blend",
+                         "--capture-timecode",
                          "--unpaced",
                          "--part P, --part=P",
                          "--from X, --from=X",

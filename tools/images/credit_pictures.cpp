@@ -1,11 +1,15 @@
+#include "text/stroke_font.h"
 #include "tools/images/generators.hpp"
-
-#include "tools/images/stroke_font.hpp"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace images {
+
+using text::layout_text;
+using text::render_strokes;
+using text::text_width;
+using text::TextStyle;
 
 namespace {
 

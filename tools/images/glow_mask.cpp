@@ -1,11 +1,15 @@
 #include "framework/vga.h"
 #include "tools/images/generators.hpp"
 
-#include "tools/images/stroke_font.hpp"
-
 #include "pictures/picture_part.h"
+#include "text/stroke_font.h"
 
 namespace images {
+
+using text::layout_text;
+using text::render_strokes;
+using text::text_width;
+using text::TextStyle;
 
 namespace {
 

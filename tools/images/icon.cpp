@@ -1,15 +1,21 @@
 #include "tools/images/icon.hpp"
 
+#include "text/stroke_font.h"
 #include "tools/images/chrome_ramp.hpp"
 #include "tools/images/file_formats.hpp"
 #include "tools/images/png_writer.hpp"
-#include "tools/images/stroke_font.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 namespace images {
+
+using text::layout_text;
+using text::render_strokes;
+using text::Segment;
+using text::text_width;
+using text::TextStyle;
 
 namespace {
 

@@ -5,7 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "text/coverage.h"
+
 namespace images {
+
+// The generators draw text and shapes as the stroke font's coverage maps.
+using text::Coverage;
+using text::make_coverage;
 
 struct Rgb8 {
   std::uint8_t r = 0, g = 0, b = 0;
@@ -27,13 +33,6 @@ struct RgbImage {
   std::vector<float> rgb;
 };
 
-// A coverage map, 0..1 a pixel: how much of each pixel a shape covers.
-struct Coverage {
-  int width = 0;
-  int height = 0;
-  std::vector<float> value;
-};
-
 enum class FileKind { tga, sci };
 
 // One generated file: its name, its picture and the layout it is written in.
@@ -45,6 +44,5 @@ struct Picture {
 
 IndexedImage make_indexed(int width, int height);
 RgbImage make_rgb(int width, int height);
-Coverage make_coverage(int width, int height);
 
 }  // namespace images

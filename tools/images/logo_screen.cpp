@@ -1,17 +1,23 @@
 #include "framework/vga.h"
 #include "tools/images/generators.hpp"
 
+#include "text/stroke_font.h"
 #include "tools/images/chrome_ramp.hpp"
 #include "tools/images/colour_ramp.hpp"
 #include "tools/images/quantize.hpp"
 #include "tools/images/random.hpp"
 #include "tools/images/sampling.hpp"
-#include "tools/images/stroke_font.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 namespace images {
+
+using text::layout_text;
+using text::render_strokes;
+using text::Segment;
+using text::text_width;
+using text::TextStyle;
 
 namespace {
 

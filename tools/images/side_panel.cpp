@@ -1,12 +1,16 @@
 #include "framework/vga.h"
+#include "text/stroke_font.h"
 #include "tools/images/generators.hpp"
-
-#include "tools/images/stroke_font.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 namespace images {
+
+using text::layout_text;
+using text::render_strokes;
+using text::text_width;
+using text::TextStyle;
 
 namespace {
 

@@ -1,11 +1,13 @@
 #pragma once
-
-#include "tools/images/image.hpp"
+// A small stroke font: capitals, digits and a few signs, laid out as
+// stroke centre lines and drawn as coverage at any size.
 
 #include <string>
 #include <vector>
 
-namespace images {
+#include "text/coverage.h"
+
+namespace text {
 
 struct Point {
   double x = 0.0, y = 0.0;
@@ -40,4 +42,4 @@ std::vector<Segment> layout_text(const std::string& text, const TextStyle& style
 Coverage render_strokes(int width, int height, const std::vector<Segment>& segments,
                         double half_width, int ss);
 
-}  // namespace images
+}  // namespace text

@@ -1,4 +1,4 @@
-#include "tools/images/stroke_font.hpp"
+#include "text/stroke_font.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace images {
+namespace text {
 
 namespace {
 
@@ -64,6 +64,8 @@ constexpr GlyphSource glyph_sources[] = {
     {'9', 4.0, "M4 2 A2 2 2 2 0 360 M4 2 L4 2.5 A1 2.5 3 3.5 0 82"},
     {'&', 4.2,
      "M4.2 6 L1.18 1.86 A1.85 1.15 0.95 1 135 405 L0.47 3.86 A1.7 4.7 1.6 1.3 220 -25 L4 3.4"},
+    {':', 0.0, "M0 1.6 L0 1.8 M0 4.6 L0 4.8"},
+    {'/', 3.0, "M3 0 L0 6"},
     {'-', 3.0, "M0 3.4 L3 3.4"},
     {'.', 0.0, "M0 6 L0 6"},
     {' ', 2.4, ""},
@@ -210,4 +212,4 @@ Coverage render_strokes(int width, int height, const std::vector<Segment>& segme
   return cover;
 }
 
-}  // namespace images
+}  // namespace text
