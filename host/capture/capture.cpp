@@ -260,17 +260,23 @@ void drop_temp() {
   temp_path.clear();
 }
 
-// Stops and frees everything without finishing the file, and removes it.
-void discard() {
-  active = false;
-  capture_video_cancel(&video);
-  capture_writer_join(&writer);
+// Frees the encoders and the output, once no thread uses them, and removes
+// the unfinished file.
+void close_unfinished() {
   capture_video_close(&video);
   capture_audio_close(&audio);
   capture_timecode_close(&timecode);
   capture_output_close(&output);
   library_lines.stop();
   drop_temp();
+}
+
+// Stops and frees everything without finishing the file, and removes it.
+void discard() {
+  active = false;
+  capture_video_cancel(&video);
+  capture_writer_join(&writer);
+  close_unfinished();
 }
 
 // Whatever ends the program mid-show leaves no file behind, and no encoder
@@ -280,12 +286,7 @@ void discard_at_quit() {
 }
 
 bool start_failed(const std::string& why) {
-  capture_video_close(&video);
-  capture_audio_close(&audio);
-  capture_timecode_close(&timecode);
-  capture_output_close(&output);
-  library_lines.stop();
-  drop_temp();
+  close_unfinished();
   say_cannot_write(reason(why));
   return false;
 }
