@@ -1,9 +1,7 @@
 // One row of the Gouraud fill: the pixels from x1 to x2 inclusive, in
 // either order, the colour stepping in 8.8 fixed point from the end at the
-// left. Nothing is drawn when x1 equals x2. `end` is the end of the memory
-// around the row that may be read and written back as it was (the window's
-// last pixel + 1); no byte of it outside the span changes. Defined here so
-// that the scan conversion's loop can inline it.
+// left. Nothing is drawn when x1 equals x2. Defined here so that the scan
+// conversion's loop can inline it.
 //
 // gouraud_span draws with SSE2 where the compiler has it (wasm SIMD maps
 // those intrinsics in the browser build) and pixel by pixel elsewhere; both
@@ -35,8 +33,7 @@ inline gouraud_span_ends order_gouraud_span(uint16_t x1, uint8_t c1, uint16_t x2
   return {x1, x2, c1, fixed_slope(c2 - c1, x2 - x1)};
 }
 
-inline void gouraud_span_portable(uint8_t* row, uint16_t x1, uint8_t c1, uint16_t x2, uint8_t c2,
-                                  const uint8_t*) {
+inline void gouraud_span_portable(uint8_t* row, uint16_t x1, uint8_t c1, uint16_t x2, uint8_t c2) {
   if (x1 == x2) return;
   const gouraud_span_ends s = order_gouraud_span(x1, c1, x2, c2);
   int32_t ic = s.c1 * 256;
@@ -52,69 +49,37 @@ inline void gouraud_span_portable(uint8_t* row, uint16_t x1, uint8_t c1, uint16_
 // Every colour of a span, c1 * 256 + k * temp for pixel k, lies between
 // c1 * 256 and c2 * 256 (the step is truncated toward zero), so within 0 to
 // 65280: 16-bit lanes that wrap give it exactly, and its top byte is the
-// pixel.
-struct gouraud_lanes {
-  uint32_t start, temp;
-  __m128i ramp;  // k * temp for k = 0..7
-};
-
-inline gouraud_lanes make_gouraud_lanes(uint8_t c1, int32_t temp) {
-  const uint32_t t = static_cast<uint32_t>(temp);
-  return {c1 * 256u, t,
-          _mm_mullo_epi16(_mm_set1_epi16(static_cast<int16_t>(t)),
-                          _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7))};
-}
-
-// Pixels k to k + 7, one a 16-bit lane.
-inline __m128i gouraud_eight_from(const gouraud_lanes& g, uint32_t k) {
-  const __m128i ic =
-      _mm_add_epi16(_mm_set1_epi16(static_cast<int16_t>(g.start + k * g.temp)), g.ramp);
-  return _mm_srli_epi16(ic, 8);
-}
-
-// Pixels k to k + 15, one a byte.
-inline __m128i gouraud_sixteen_from(const gouraud_lanes& g, uint32_t k) {
-  return _mm_packus_epi16(gouraud_eight_from(g, k), gouraud_eight_from(g, k + 8));
-}
-
-// Most of a torus's spans are shorter than 16 pixels, and their lengths
-// change from row to row, so choosing a store by the length is a branch
-// the processor keeps guessing wrong. Where 16 bytes from the span's left
-// end lie before `end`, they are read, the span's pixels merged in, and
-// written back in one store whatever the length.
-//
-// A longer span, or one too near `end`, is written by stores of a whole
-// power of two bytes, one from each end, overlapping in the middle where
-// the span is not a whole number of them; the overlap gets the same bytes
-// twice.
-inline void gouraud_span_sse2(uint8_t* row, uint16_t x1, uint8_t c1, uint16_t x2, uint8_t c2,
-                              const uint8_t* end) {
+// pixel. Each span is written by two stores of a whole power of two bytes,
+// one from each end, overlapping in the middle where the span is not a
+// whole number of them; the overlap gets the same bytes twice. So nothing
+// outside the span is read or written.
+inline void gouraud_span_sse2(uint8_t* row, uint16_t x1, uint8_t c1, uint16_t x2, uint8_t c2) {
   if (x1 == x2) return;
   const gouraud_span_ends s = order_gouraud_span(x1, c1, x2, c2);
   uint8_t* const p = row + s.x1;
   const uint32_t n = s.x2 - s.x1 + 1;  // 2 or more
-  const gouraud_lanes g = make_gouraud_lanes(s.c1, s.temp);
-  if (n <= 16 && end - p >= 16) {
-    const __m128i in_span = _mm_cmplt_epi8(
-        _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
-        _mm_set1_epi8(static_cast<char>(n)));
-    const __m128i was = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i now = _mm_or_si128(_mm_and_si128(in_span, gouraud_sixteen_from(g, 0)),
-                                     _mm_andnot_si128(in_span, was));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), now);
-    return;
-  }
+  const uint32_t start = s.c1 * 256u;
+  const uint32_t temp = static_cast<uint32_t>(s.temp);
+  const __m128i ramp = _mm_mullo_epi16(_mm_set1_epi16(static_cast<int16_t>(temp)),
+                                       _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+  // Pixels k to k + 7.
+  const auto eight_from = [start, temp, ramp](uint32_t k) {
+    const __m128i ic = _mm_add_epi16(_mm_set1_epi16(static_cast<int16_t>(start + k * temp)), ramp);
+    return _mm_srli_epi16(ic, 8);
+  };
+  const auto sixteen_from = [&eight_from](uint32_t k) {
+    return _mm_packus_epi16(eight_from(k), eight_from(k + 8));
+  };
   if (n >= 16) {
     uint32_t k = 0;
     for (; k + 16 <= n; k += 16)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k), gouraud_sixteen_from(g, k));
-    if (k < n)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 16), gouraud_sixteen_from(g, n - 16));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k), sixteen_from(k));
+    if (k < n) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 16), sixteen_from(n - 16));
     return;
   }
   // The low half holds the first pixels, the high half the last ones.
-  const auto ends = [&g, n](uint32_t bytes) {
-    return _mm_packus_epi16(gouraud_eight_from(g, 0), gouraud_eight_from(g, n - bytes));
+  const auto ends = [&eight_from, n](uint32_t width) {
+    return _mm_packus_epi16(eight_from(0), eight_from(n - width));
   };
   if (n >= 8) {
     const __m128i v = ends(8);
@@ -135,16 +100,14 @@ inline void gouraud_span_sse2(uint8_t* row, uint16_t x1, uint8_t c1, uint16_t x2
   }
 }
 
-inline void gouraud_span(uint8_t* row, uint16_t x1, uint8_t c1, uint16_t x2, uint8_t c2,
-                         const uint8_t* end) {
-  gouraud_span_sse2(row, x1, c1, x2, c2, end);
+inline void gouraud_span(uint8_t* row, uint16_t x1, uint8_t c1, uint16_t x2, uint8_t c2) {
+  gouraud_span_sse2(row, x1, c1, x2, c2);
 }
 
 #else
 
-inline void gouraud_span(uint8_t* row, uint16_t x1, uint8_t c1, uint16_t x2, uint8_t c2,
-                         const uint8_t* end) {
-  gouraud_span_portable(row, x1, c1, x2, c2, end);
+inline void gouraud_span(uint8_t* row, uint16_t x1, uint8_t c1, uint16_t x2, uint8_t c2) {
+  gouraud_span_portable(row, x1, c1, x2, c2);
 }
 
 #endif

@@ -15,15 +15,11 @@ constexpr uint8_t kBackground = 0xA5;
 // Room on both sides of the 320 columns, so that a stray store shows.
 constexpr int kMargin = 32;
 
-using span_fill = void (*)(uint8_t*, uint16_t, uint8_t, uint16_t, uint8_t, const uint8_t*);
+using span_fill = void (*)(uint8_t*, uint16_t, uint8_t, uint16_t, uint8_t);
 
-// The row drawn into the middle of the buffer. The span may read and write
-// back the bytes up to `room` past column 319: the whole right margin by
-// default, which must still hold the background afterwards, or none.
-std::vector<uint8_t> drawn(span_fill fill, uint16_t x1, uint8_t c1, uint16_t x2, uint8_t c2,
-                           int room = kMargin) {
+std::vector<uint8_t> drawn(span_fill fill, uint16_t x1, uint8_t c1, uint16_t x2, uint8_t c2) {
   std::vector<uint8_t> row(kMargin + 320 + kMargin, kBackground);
-  fill(row.data() + kMargin, x1, c1, x2, c2, row.data() + kMargin + 320 + room);
+  fill(row.data() + kMargin, x1, c1, x2, c2);
   return row;
 }
 
@@ -86,14 +82,12 @@ TEST(GouraudSpan, VectorPathMatchesPixelByPixelForEveryLengthAndStart) {
                   drawn(gouraud_span_portable, x2, c2, x1, c1))
             << x2 << ".." << x1 << " colours " << int(c2) << ", " << int(c1);
       }
-  // Spans ending at the last column, the longest first, with no room past
-  // it and with the margin to read and write back.
+  // Spans ending at the last column, the longest first.
   for (int x1 = 0; x1 < 320; ++x1)
     for (auto [c1, c2] : colours)
-      for (int room : {0, kMargin})
-        ASSERT_EQ(drawn(gouraud_span_sse2, static_cast<uint16_t>(x1), c1, 319, c2, room),
-                  drawn(gouraud_span_portable, static_cast<uint16_t>(x1), c1, 319, c2))
-            << x1 << "..319 colours " << int(c1) << ", " << int(c2) << " room " << room;
+      ASSERT_EQ(drawn(gouraud_span_sse2, static_cast<uint16_t>(x1), c1, 319, c2),
+                drawn(gouraud_span_portable, static_cast<uint16_t>(x1), c1, 319, c2))
+          << x1 << "..319 colours " << int(c1) << ", " << int(c2);
 }
 
 #endif
