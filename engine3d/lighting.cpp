@@ -51,7 +51,8 @@ float vertex_light(const object_3d_type* object_3d, uint32_t v, lights_type ligh
 // Facing test, view-range test and projection common to the three models.
 // Returns whether the face goes on to its model's lighting step; `ok` tells
 // whether at least one corner lies in the view range.
-bool visible_and_project(object_3d_type* object_3d, uint32_t i, bool& ok) {
+[[gnu::always_inline]] inline bool visible_and_project(object_3d_type* object_3d, uint32_t i,
+                                                       bool& ok) {
   face_3d& f = *object_3d->face[i];
   const vector_3d n = object_3d->faces_normal_world[i];
   const vector_3d c = {q1, q2, q3};

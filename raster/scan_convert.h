@@ -36,8 +36,10 @@ struct scan_edge {
 template <std::size_t K>
 using span_values = std::array<int32_t, K>;
 
+// Inlined into the scan conversion, where its caller's edge state stays in
+// registers; called out of line it was a tenth of a torus frame.
 template <std::size_t K, class Attr>
-scan_edge<K> setup_scan_edge(int a, int b, int32_t y, Attr attr) {
+[[gnu::always_inline]] inline scan_edge<K> setup_scan_edge(int a, int b, int32_t y, Attr attr) {
   scan_edge<K> e;
   const int32_t height = polygon.y[b] - polygon.y[a];
   const int32_t dy = y - polygon.y[a];
