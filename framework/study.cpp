@@ -91,11 +91,11 @@ void study_step(int n) {
   if (n < 0) {
     const uint64_t back = static_cast<uint64_t>(-static_cast<int64_t>(n));
     study_request_seek(from > back ? from - back : 0);
-  } else if (!paused || seek_due) {
+  } else if (!paused || seek_due || n > 1) {
     study_request_seek(from + static_cast<uint64_t>(n));
   } else {
     // Refresh r is shown at tick r + 1; nothing runs past the last.
-    step_to_tick = std::min(from + static_cast<uint64_t>(n), last_refresh) + 1;
+    step_to_tick = std::min(from + 1, last_refresh) + 1;
   }
 }
 

@@ -5,7 +5,9 @@
 // on screen and its colour table, and a seek bar with the show's parts
 // that appears when the mouse moves or on a tap. While the show is paused
 // the address keeps the moment (#r=1454), and such an address opens the
-// show paused on that refresh.
+// show paused on that refresh. Refreshes are numbered as a person sees
+// them, as the frame dumps number their files: 1 to 2076 (the program
+// converts); #r=0 opens on the first and a number past the end on the last.
 'use strict';
 
 (() => {
@@ -30,10 +32,11 @@
   let dragging = false;
   let bar_timer = null;
 
-  // The refresh a link asks for, or null.
+  // The refresh a link asks for, or null; a huge number stays one the
+  // program reads whole (and takes as the last).
   function linked_refresh() {
     const m = /^#r=(\d+)$/.exec(location.hash);
-    return m ? Number(m[1]) : null;
+    return m ? Math.min(Number(m[1]), 1e15) : null;
   }
 
   function running() {
@@ -82,8 +85,9 @@
   const played = document.createElement('div');
   played.id = 'study-played';
 
-  function time_text(refresh) {
-    const hundredths = Math.floor(refresh / refresh_hz * 100);
+  // When refresh number n comes on screen.
+  function time_text(n) {
+    const hundredths = Math.floor((n - 1) / refresh_hz * 100);
     const two = n => String(n).padStart(2, '0');
     return `${two(Math.floor(hundredths / 6000))}:${two(Math.floor(hundredths / 100) % 60)}.${two(hundredths % 100)}`;
   }
@@ -93,7 +97,7 @@
     if (!shown) return;
     const rate = speed.den === 1 ? `${speed.num}x` : `${speed.num}/${speed.den}x`;
     readout_text.textContent =
-        `refresh ${shown.refresh} / ${total - 1}   ${shown.part} ${shown.step}\n` +
+        `refresh ${shown.refresh} / ${total}   ${shown.part} ${shown.step}\n` +
         `${time_text(shown.refresh)}   ${rate}   ${paused ? 'paused' : 'playing'}`;
     const p = shown.palette;
     const d = strip_image.data;
@@ -104,7 +108,7 @@
       d[4 * i + 3] = 255;
     }
     strip2d.putImageData(strip_image, 0, 0);
-    mark.style.left = played.style.width = `${100 * shown.refresh / total}%`;
+    mark.style.left = played.style.width = `${100 * (shown.refresh - 1) / total}%`;
     // What the page shows, for the browser test.
     kelvar.study = { refresh: shown.refresh, part: shown.part, step: shown.step, trace: shown.trace,
                      paused, text: readout_text.textContent, shown_ms: performance.now() };
@@ -126,7 +130,7 @@
   function seek_at(x) {
     const r = bar.getBoundingClientRect();
     const at = Math.min(Math.max((x - r.left) / r.width, 0), 1);
-    send(command.seek, Math.min(Math.floor(at * total), total - 1));
+    send(command.seek, Math.min(Math.floor(at * total), total - 1) + 1);
   }
 
   window.kelvar_study = {
