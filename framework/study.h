@@ -72,6 +72,10 @@ uint64_t study_part_start(uint64_t r);
 uint64_t study_next_part(uint64_t r);
 uint64_t study_previous_part(uint64_t r);
 
+// Where the viewer is going: a pending seek's or step's refresh, else the
+// one on screen. Keys that go from where the show is (a part's start) go
+// from here, so that keys pressed faster than the show lands add up.
+uint64_t study_heading();
 // Goes to refresh r (past either end: to that end), paused or playing as
 // before.
 void study_request_seek(uint64_t r);

@@ -37,10 +37,10 @@ void apply(page_study_command c, int value) {
       study_step(static_cast<int>(refreshes_in(value)));
       break;
     case page_study_command::next_part:
-      study_request_seek(study_next_part(s.refresh));
+      study_request_seek(study_next_part(study_heading()));
       break;
     case page_study_command::previous_part:
-      study_request_seek(study_previous_part(s.refresh));
+      study_request_seek(study_previous_part(study_heading()));
       break;
     case page_study_command::first:
       study_request_seek(0);

@@ -23,6 +23,7 @@
 #include "host/window/sharp_scale.h"
 #include "host/window/stderr_muted.h"
 #include "host/window/study_keys.h"
+#include "host/window/study_trace.h"
 #include "host/window/x11_window_manager.h"
 
 namespace {
@@ -353,6 +354,7 @@ bool window_open(const window_settings& settings, std::string* why) {
   screenshot_dir = settings.screenshot_dir;
   gentle = settings.gentle;
   study = settings.study;
+  if (study) study_trace_start();
   // The window system's own framebuffer: a GPU-backed one buys nothing for
   // a plain copy, and on machines without a GPU it means software OpenGL.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -430,6 +432,7 @@ void window_scanout(uint64_t tick) {
   if (blended) changed = make_mix(mix);
   present(changed);
   blended = false;
+  if (study) study_trace_shown(shown_status.refresh);
 }
 
 void window_events() {
@@ -461,6 +464,7 @@ void window_events() {
         } else if (k == SDLK_F12) {
           if (!e.key.repeat) screenshot();
         } else if (study) {
+          study_trace_key(e.key);
           // The viewer's keys never reach the show; Enter sends it one.
           if (k == SDLK_i && !e.key.repeat)
             study_readout.toggle();
