@@ -1,9 +1,11 @@
 // Study mode on the page (?study): the show plays as usual, but the
 // viewer's keys, taps and the seek bar go to the study (the program's
 // host/web/web_study.h) and never to the show; Enter gives the show a key.
-// Over the canvas, at the page's own resolution, a readout of the refresh
-// on screen and its colour table, and a seek bar with the show's parts
-// that appears when the mouse moves or on a tap. While the show is paused
+// At the page's own resolution, a readout of the refresh on screen and its
+// colour table in a band along the page's top, for which the picture makes
+// room (so it never covers the picture), and over the picture's bottom a
+// seek bar with the show's parts that appears when the mouse moves or on a
+// tap. While the show is paused
 // the address keeps the moment (#r=1454), and such an address opens the
 // show paused on that refresh. Refreshes are numbered as a person sees
 // them, as the frame dumps number their files: 1 to 2076 (the program
@@ -50,16 +52,25 @@
     else pending.push({ kind, value });
   }
 
+  // The readout's band; the picture keeps 4:3 in the rest of the page.
+  const band_px = 48;
   const style = document.createElement('style');
   style.textContent = `
-    #study-readout { position: fixed; left: 8px; top: 8px; padding: 6px 8px; background: rgba(0,0,0,0.6);
+    body.study-band { padding-top: ${band_px}px; box-sizing: border-box; }
+    body.study-band #screen { width: min(100vw, calc((100vh - ${band_px}px) * 4 / 3));
+                              height: min(75vw, calc(100vh - ${band_px}px)); }
+    #study-readout { position: fixed; left: 0; right: 0; top: 0; height: ${band_px}px; box-sizing: border-box;
+                     padding: 0 8px; align-items: center; gap: 16px; overflow: hidden; background: #111;
                      color: #ddd; font: 13px/1.4 monospace; white-space: pre; pointer-events: none; }
-    #study-strip { display: block; width: 256px; height: 12px; margin-top: 4px;
+    #study-strip { display: block; flex: 0 1 256px; min-width: 64px; height: 24px;
                    image-rendering: pixelated; image-rendering: crisp-edges; }
     #study-bar { position: fixed; left: 0; right: 0; bottom: 0; height: 40px; display: flex;
                  background: rgba(0,0,0,0.7); cursor: pointer; touch-action: none;
                  transition: opacity 0.3s; }
     #study-bar.hidden { opacity: 0; pointer-events: none; }
+    /* The full-screen button stands aside while the bar is up, so that the
+       bar's end can be clicked. */
+    body:has(#study-bar:not(.hidden)) #fullscreen { bottom: 48px; }
     .study-part { border-left: 2px solid #999; color: #ddd; background: rgba(255,255,255,0.06);
                   font: 12px monospace; padding: 4px 6px; box-sizing: border-box; }
     #study-played { position: absolute; left: 0; top: 0; bottom: 0; background: rgba(255,204,68,0.25);
@@ -92,8 +103,14 @@
     return `${two(Math.floor(hundredths / 6000))}:${two(Math.floor(hundredths / 100) % 60)}.${two(hundredths % 100)}`;
   }
 
+  // The readout's band, and the room the picture makes for it.
+  function band(on) {
+    readout.style.display = on ? 'flex' : 'none';
+    document.body.classList.toggle('study-band', on);
+  }
+
   function show_readout() {
-    readout.style.display = enabled && readout_on && running() && shown ? 'block' : 'none';
+    band(Boolean(enabled && readout_on && running() && shown));
     if (!shown) return;
     const rate = speed.den === 1 ? `${speed.num}x` : `${speed.num}/${speed.den}x`;
     readout_text.textContent =
@@ -201,11 +218,11 @@
 
   document.head.append(style);
   document.body.append(readout, bar);
-  readout.style.display = 'none';
+  band(false);
   // The readout and the bar go with the show: none on the start or end screen.
   setInterval(() => {
     if (running()) return;
-    readout.style.display = 'none';
+    band(false);
     bar.className = 'hidden';
   }, 200);
 
