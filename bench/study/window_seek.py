@@ -9,8 +9,8 @@ presentation of the scan-out it was to bring, so it includes the X server's
 delivery, the window's event polling, the seek's replay and the drawing.
 
 Paused, each round goes Home, End, Page Down/Up, Shift+Right (10 s), Left
-(a step back, in the middle of a part and at its start, the dearest: the
-whole torus replays), Right (a step forward); min / median / max over the
+(a step back, in the middle of a part and at its start; to the last
+refresh of a part, the whole part replays unseen), Right (a step forward); min / median / max over the
 rounds for each key. Then a held key: Left while playing (1 s seeks back),
 Left and Right while paused (steps), held 2 s with the X server's auto-repeat:
 the keys the window took, the seeks that landed (scan-outs not following
@@ -161,6 +161,8 @@ moves = [
     ("Prior", False, "Page Up", previous_part),
     ("Right", False, "Right (step forward)", lambda r: r + 1),
     ("Left", False, "Left (step back)", lambda r: r - 1),
+    ("Left", False, "Left (step back)", lambda r: r - 1),
+    ("Next", False, "Page Down", next_part),
     ("Prior", False, "Page Up", previous_part),
     ("Right", True, "Shift+Right", lambda r: min(r + 700, last)),
     ("Left", False, "Left (step back)", lambda r: r - 1),
@@ -187,8 +189,9 @@ try:
             ms = 1000 * (t1 - t0)
             figures.setdefault(name, []).append(ms)
             if name.startswith("Left"):
-                where = "at a part's start" if at == part_start(at) else "inside a part"
-                steps_back.setdefault(f"  from {at} to {want} ({where})", []).append(ms)
+                where = ("at a part's start" if at == part_start(at) else
+                         "to a part's end" if want + 1 == next_part(want) else "inside a part")
+                steps_back.setdefault(f"  {at} to {want} ({where})", []).append(ms)
             at = settle(0.05)
             if at != want:
                 raise SystemExit(f"{name}: landed on {at}, not {want}")

@@ -61,6 +61,8 @@ bool study = false;
 readout study_readout;
 seek_bar study_bar;
 study_status shown_status;
+// The tick of the last scan-out the window was given.
+uint64_t given_tick = 0;
 
 // Full screen is SDL's when a window manager makes it so; on a bare X
 // server the window covers the screen itself, from where it was.
@@ -415,7 +417,12 @@ bool window_open(const window_settings& settings, std::string* why) {
 void window_scanout(uint64_t tick) {
   if (!window) return;
   present_mix mix;
-  const present_now now = present_pacing_take(tick, &mix);
+  present_now now = present_pacing_take(tick, &mix);
+  // Study mode: the display's cadence paces a show that plays. A scan-out
+  // that does not follow the one before (a seek's landing) or comes while
+  // paused (a step) is the viewer's answer and goes up whole, at once.
+  if (study && (tick != given_tick + 1 || study_state().paused)) now = present_now::newest;
+  given_tick = tick;
   if (now == present_now::nothing) return;
   // What F12 saves stays the newest scan-out, never a mix.
   pixel_rect changed = display_changes();

@@ -312,6 +312,27 @@ TEST(Study, OnRealTimeSeeksAndStepsLandOnTheWholeShowsScanOuts) {
   EXPECT_LE(shown.back(), 2076u + 35);
 }
 
+TEST(Study, OnRealTimeStepsBackOverAPartsBorderLandOnThePartsLastRefresh) {
+  // Paused on each later part's first refresh, a step back replays the
+  // part before to its very last refresh, and a step forward crosses again.
+  const std::vector<act> acts = {{1, act_kind::seek, 806}, {2, act_kind::pause, 1},
+                                 {0, act_kind::step, -1},  {0, act_kind::step, 1},
+                                 {0, act_kind::nothing},   {0, act_kind::seek, 1476},
+                                 {0, act_kind::step, -1},  {0, act_kind::step, 1},
+                                 {0, act_kind::nothing},   {0, act_kind::seek, 2060},
+                                 {0, act_kind::pause, 0}};
+  const run_result run = run_show(true, acts, true);
+  EXPECT_EQ(run.status, 1);
+  const run_result& whole = whole_show();
+  ASSERT_GE(run.scans.size(), 8u);
+  std::vector<uint64_t> landed;
+  for (size_t i = 1; i < 8; ++i) {
+    ASSERT_EQ(run.scans[i], whole.scans[run.scans[i].tick - 1]) << "scan-out " << i;
+    landed.push_back(run.scans[i].tick);
+  }
+  EXPECT_EQ(landed, (std::vector<uint64_t>{807, 806, 807, 1477, 1476, 1477, 2061}));
+}
+
 TEST(Study, PartStartsForTheKeys) {
   struct target {
     uint64_t r, start, next, previous;
