@@ -19,6 +19,8 @@ while playing goes back a second a repeat; paused, Left steps back and
 Right on, a refresh a repeat.
 
     bench/study/window_seek.py [--rounds N] [--size WxH] [--kelvar PATH] [-- ARGS]
+
+It needs Xvfb (xvfb) and the X test extension's library (libxtst6).
 """
 import argparse, ctypes, os, queue, statistics, subprocess, threading, time
 

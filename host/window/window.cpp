@@ -420,7 +420,7 @@ void window_scanout(uint64_t tick) {
   present_now now = present_pacing_take(tick, &mix);
   // Study mode: the display's cadence paces a show that plays. A scan-out
   // that does not follow the one before (a seek's landing) or comes while
-  // paused (a step) is the viewer's answer and goes up whole, at once.
+  // paused (a step) is the viewer's answer and goes up at once.
   if (study && (tick != given_tick + 1 || study_state().paused)) now = present_now::newest;
   given_tick = tick;
   if (now == present_now::nothing) return;
