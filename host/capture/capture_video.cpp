@@ -69,6 +69,8 @@ AVCodecContext* open_encoder(const capture_video_config& c, int threads, std::st
   }
   AVDictionary* options = nullptr;
   av_dict_parse_string(&options, f.video_options, "=", ":", 0);
+  if (static_cast<int64_t>(x->width) * x->height <= f.one_slice_pixels)
+    av_dict_set(&options, "slices", "1", 0);
   const int r = avcodec_open2(x, codec, &options);
   const AVDictionaryEntry* unused = av_dict_get(options, "", nullptr, AV_DICT_IGNORE_SUFFIX);
   if (r < 0 || unused) {
