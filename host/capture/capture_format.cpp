@@ -18,8 +18,8 @@ namespace {
 // as the range coder for a fifth more bytes), 16 slices above the smallest
 // sizes (decoders can split a frame's work; the slices are part of the
 // stream, so they depend on the frame's size alone, never on the machine)
-// and no checksums (they cost the encoders and the writing
-// thread time and guard nothing a file on a disk needs).
+// and no checksums (they cost the encoders and the writing thread time and
+// guard nothing a file on a disk needs).
 //
 // The one-encoder formats' memory at 1600x1200 (their threads are fixed,
 // see capture_format): x264 in 8 slice threads codes one frame at a time

@@ -35,8 +35,8 @@ struct capture_video_config {
   bool global_header = false;  // the container wants the codec's headers once, up front
   // What the recent frames kept for repeats may hold, each counted as its
   // scan-out and a packet the size of its raw frame (FFV1 codes the show's
-  // pictures in a fraction of that): at 320x200, the 135 frames of the
-  // tunnel's texture cycle and more; at 1600x1200, a few.
+  // pictures in a fraction of that): 149 frames at 320x200, where the
+  // tunnel's pictures come round after 135 others; 8 at 1600x1200.
   int64_t repeat_budget = int64_t{64} << 20;
 };
 
