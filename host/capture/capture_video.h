@@ -2,7 +2,8 @@
 // A capture's video encoding, off the show's thread. Formats that code every
 // frame on their own get several encoders, each on its worker thread, frames
 // handed out in turn and their packets put back in order, and a scan-out
-// equal to the one before costs no encoding: its packet is the previous one
+// equal to one coded lately (the one before, or one of a picture sequence
+// that comes round again) costs no encoding: its packet is that one's
 // again, as an encoder would have made it. Other formats get one worker with
 // one encoder (which runs threads of its own).
 
@@ -32,6 +33,11 @@ struct capture_video_config {
   // encoder at 1600x1200 holds 284 MB; the budget keeps it the only one.
   int64_t memory_budget = int64_t{320} << 20;
   bool global_header = false;  // the container wants the codec's headers once, up front
+  // What the recent frames kept for repeats may hold, each counted as its
+  // scan-out and a packet the size of its raw frame (FFV1 codes the show's
+  // pictures in a fraction of that): 149 frames at 320x200, where the
+  // tunnel's pictures come round after 135 others; 8 at 1600x1200.
+  int64_t repeat_budget = int64_t{64} << 20;
 };
 
 // A scan-out to encode: indices then palette, and the frame's timestamp.
@@ -48,10 +54,19 @@ struct capture_video_worker {
   std::thread thread;
 };
 
-// A packet waiting to be taken in order; null packet: the one before, again.
+// A packet waiting to be taken in order; null packet: that of an earlier
+// coded frame again.
 struct capture_video_slot {
   AVPacket* packet = nullptr;
   int64_t pts = 0;
+  uint64_t source = 0;  // for a repeat: the frame it repeats, numbered among the coded ones
+};
+
+// A scan-out coded lately, kept to know a repeat of it.
+struct capture_video_recent {
+  uint64_t hash = 0;
+  uint64_t coded = 0;  // its number among the coded frames
+  std::vector<uint8_t> scan;
 };
 
 struct capture_video {
@@ -71,8 +86,14 @@ struct capture_video {
   bool ending = false;
   std::string error;  // the first failure, from any thread
 
-  std::vector<uint8_t> last_scan;   // the scan-out sent last, for repeats
-  AVPacket* last_packet = nullptr;  // the packet taken last, for repeats
+  // The recent coded frames, a ring by their number among the coded ones:
+  // their scan-outs on the sending side, their packets on the taking side.
+  // The taker has taken exactly the coded frames sent before a repeat when
+  // it takes the repeat, so the packet it names is still in the ring.
+  std::vector<capture_video_recent> recent;
+  uint64_t coded_sent = 0;
+  std::vector<AVPacket*> kept;
+  uint64_t coded_taken = 0;
 };
 
 // Opens the encoders and starts the workers.
