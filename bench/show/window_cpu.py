@@ -11,6 +11,12 @@ costs what full screen does. --variant ARGS (more than once) runs each
 program once per variant in every round, with those arguments added (one
 string, split as a shell would): two modes measured in the same run.
 
+What presenting costs is told apart by a build of the same commit whose
+window never draws, passed as one more --kelvar:
+
+    cmake --preset player -B build/never-presents -DKELVAR_NEVER_PRESENTS=ON
+    cmake --build build/never-presents --target kelvar
+
     bench/show/window_cpu.py [--runs N] [--size WxH] [--fullscreen]
                              [--kelvar PATH [--kelvar PATH ...]]
                              [--variant ARGS [--variant ARGS ...]] [-- ARGS]

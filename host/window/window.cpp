@@ -27,6 +27,12 @@
 
 namespace {
 
+#ifdef KELVAR_NEVER_PRESENTS
+constexpr bool never_presents = true;
+#else
+constexpr bool never_presents = false;
+#endif
+
 SDL_Window* window = nullptr;
 sharp_scaler scaler;
 // Windows whose surface is not 4 bytes a pixel (16-bit displays): the
@@ -173,6 +179,7 @@ void present_gpu(pixel_rect changed) {
 // so no GPU emulation on machines without one, and only what changed is
 // redrawn and sent to the window system.
 void present(pixel_rect changed) {
+  if (never_presents) return;
   if (on_gpu) return present_gpu(changed);
   SDL_Surface* window_surface = SDL_GetWindowSurface(window);
   if (!window_surface) return;
