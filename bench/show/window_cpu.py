@@ -15,7 +15,7 @@ What presenting costs is told apart by a build of the same commit whose
 window never draws, passed as one more --kelvar:
 
     cmake --preset player -B build/never-presents -DKELVAR_NEVER_PRESENTS=ON
-    cmake --build build/never-presents --target kelvar
+    cmake --build build/never-presents --target kelvar kelvar_sdl
 
     bench/show/window_cpu.py [--runs N] [--size WxH] [--fullscreen]
                              [--kelvar PATH [--kelvar PATH ...]]
