@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/demo.h"
@@ -119,9 +121,11 @@ TEST_F(Music, SkippingToARefreshGivesTheSamplesPlayingThroughWouldGive) {
   EXPECT_EQ(skipped, through);
 }
 
-// The live clock: the kit's timer thread counts refreshes while the main
-// flow sleeps in WaitFrame, and the audio device's thread plays the module.
-TEST(RealTime, TimerThreadCountsRefreshesAndTheDevicePlays) {
+// The live clock: the kit's timer counts refreshes on the show's own thread
+// while it sleeps in WaitFrame, and the audio device's thread plays the
+// module. After a frame that took several refreshes to draw, the wait ends
+// at the first refresh after it began, not at once for one that passed.
+TEST(RealTime, TheTimerCountsRefreshesAsTheShowWaitsAndTheDevicePlays) {
   fresh_machine();
   pc_clock_start(false);
   ASSERT_EQ(MIDASstartup(), 1);
@@ -135,6 +139,10 @@ TEST(RealTime, TimerThreadCountsRefreshesAndTheDevicePlays) {
   const uint32_t start = frameCount;
   for (int i = 0; i < 10; ++i) UpdateScreen();
   EXPECT_GE(frameCount - start, 10u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  const uint64_t drawn_until = pc_tick_index();
+  WaitFrame();
+  EXPECT_GT(pc_tick_index(), drawn_until);
   UnSetGRP();
   EXPECT_EQ(StopMOD(), 1);
   EXPECT_EQ(UnLoadMOD(), 1);
