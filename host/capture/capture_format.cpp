@@ -32,7 +32,8 @@ const capture_format formats[] = {
     {".mp4", "mp4", "movflags=+faststart", "libx264", "yuv420p",
      "preset=superfast:crf=18:x264-params=sliced-threads=1", false, 0, 8, "aac", "fltp", 256000},
     // FFV1 keeps a cleared packet buffer of 148 bytes a pixel (its worst
-    // case), for as long as the encoder is open.
+    // case; libavcodec allocates a sixteenth more), for as long as the
+    // encoder is open.
     {".mkv", "matroska", "write_crc32=0", "ffv1", "bgr0",
      "g=1:level=3:coder=rice:context=0:slices=16:slicecrc=0", true, 148, 0, "flac", "s16", 0},
     {".webm", "webm", "", "libvpx-vp9", "yuv420p",

@@ -29,7 +29,7 @@ struct capture_video_config {
   int workers = 1;             // threads for a format that codes frames alone
   // What their encoders may hold together: beyond it fewer run, and the
   // workers left over become slice threads of those that do. One FFV1
-  // encoder at 1600x1200 holds 284 MB; the budget keeps it the only one.
+  // encoder at 1600x1200 holds 302 MB; the budget keeps it the only one.
   int64_t memory_budget = int64_t{320} << 20;
   bool global_header = false;  // the container wants the codec's headers once, up front
 };
