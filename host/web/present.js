@@ -35,12 +35,16 @@ const kelvar_present = (() => {
   // between two gives the length of a refresh, so that a frame the
   // browser skipped counts as two; the whole span over the refreshes it
   // holds gives the rate far finer than one interval can (a browser's
-  // clock may be coarse to a tenth of a millisecond). A new figure is told
-  // only when it is more than 0.1% from the last one told.
-  const measured_frames = 90;
+  // clock may be coarse to a tenth of a millisecond: over 300 frames the
+  // rate is good to 0.002%, so a show slaved to it drifts less than a
+  // millisecond from the display's refreshes in its 30 s). A new figure is
+  // told when it is more than 0.1% from the last one told, and once more
+  // when the frames first fill the span.
+  const measured_frames = 300;
   const least_frames = 30;
   const vsyncs = [];
   let told = 0;
+  let told_full = false;
   function display_rate(times) {
     if (times.length < least_frames) return 0;
     const gaps = [];
@@ -56,7 +60,11 @@ const kelvar_present = (() => {
     vsyncs.push(t);
     if (vsyncs.length > measured_frames) vsyncs.shift();
     const rate = display_rate(vsyncs);
-    if (rate && (!told || Math.abs(rate - told) * 1000 > told)) told = rate;
+    const full = vsyncs.length === measured_frames;
+    if (rate && (!told || Math.abs(rate - told) * 1000 > told || (full && !told_full))) {
+      told = rate;
+      told_full = full;
+    }
     requestAnimationFrame(watch);
   }
   requestAnimationFrame(watch);
