@@ -32,7 +32,8 @@ std::vector<int> shown_for(const web_pacing& p, double vsync_ms, double display_
                      jitter_ms * std::sin(static_cast<double>(j) * 0.9);
     if (t >= until) break;
     while (web_pacing_refresh_ms(p, picked + 1) <= t + display_ms / 2) ++picked;
-    if (web_pacing_refresh_ms(p, first) <= t + display_ms / 2) ++times[picked - first];
+    if (web_pacing_refresh_ms(p, first) <= t + display_ms / 2 && picked - first < times.size())
+      ++times[picked - first];
   }
   return times;
 }
