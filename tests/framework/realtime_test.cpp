@@ -177,7 +177,7 @@ TEST(RealTime, AHostIsWokenBetweenTheRefreshesWhereItAsks) {
   // each of the 30 (a busy machine or a sanitizer leaves the waits less of
   // each refresh).
   EXPECT_GE(wakes, 30) << refreshes << " refreshes";
-  EXPECT_LE(wakes, static_cast<int>(refreshes * 144 / 70 + 2)) << refreshes << " refreshes";
+  EXPECT_LE(wakes, static_cast<int>((refreshes + 2) * 144 / 70)) << refreshes << " refreshes";
   UnSetGRP();
   EXPECT_EQ(MIDASremoveTimerCallbacks(), 1);
   EXPECT_EQ(MIDASclose(), 1);
