@@ -131,6 +131,20 @@ uint64_t host_wake() {
 // The earlier of two dots, 0 meaning none.
 uint64_t earlier(uint64_t a, uint64_t b) { return a == 0 ? b : b == 0 || a < b ? a : b; }
 
+// Real time, stopped (study mode's pause): a wait for a moment before the
+// next tick, such as a retrace's end, is over at once, the clock standing
+// then at that moment, as the virtual clock moves within a refresh. No
+// tick passes, so nothing shows; a paused step is let on only by a wait
+// for the next tick, after the show has drawn the frame it shows. A seek's
+// landing stands at the very start of its tick, inside the retrace.
+bool stand_within_refresh(uint64_t t) {
+  if (pc_tick_index() != last_scanout) return false;
+  std::lock_guard<std::mutex> g(real_lock);
+  if (!stopped || t / pc_dots_per_refresh != anchor_dot / pc_dots_per_refresh) return false;
+  if (t > anchor_dot) re_anchor(t, true);
+  return true;
+}
+
 }  // namespace
 
 void pc_service() { serve(true); }
@@ -229,6 +243,7 @@ void pc_wait_until(uint64_t t) {
     }
     run_virtual_tick();
   }
+  if (stand_within_refresh(t)) return;
   pc_service();
   for (;;) {
     const uint64_t now = pc_now();

@@ -39,13 +39,6 @@ uint32_t shown_step = 0;
 
 uint64_t shown_refresh() { return shown_tick > 0 ? shown_tick - 1 : 0; }
 
-// Where the viewer is going: a pending seek's refresh, else the one shown.
-uint64_t heading_to() {
-  if (seek_due) return seek_refresh;
-  if (step_to_tick > shown_tick) return step_to_tick - 1;
-  return shown_refresh();
-}
-
 }  // namespace
 
 void study_enable() { enabled = true; }
@@ -54,6 +47,12 @@ bool study_enabled() { return enabled; }
 study_status study_state() { return {shown_refresh(), shown_part, shown_step, paused, speed}; }
 
 uint64_t study_last_refresh() { return last_refresh; }
+
+uint64_t study_heading() {
+  if (seek_due) return seek_refresh;
+  if (step_to_tick > shown_tick) return step_to_tick - 1;
+  return shown_refresh();
+}
 
 uint64_t study_part_start(uint64_t r) {
   if (r >= tunnel_first) return tunnel_first;
@@ -87,15 +86,15 @@ void study_pause(bool p) {
 
 void study_step(int n) {
   if (n == 0) return;
-  const uint64_t from = heading_to();
+  const uint64_t from = study_heading();
   if (n < 0) {
     const uint64_t back = static_cast<uint64_t>(-static_cast<int64_t>(n));
     study_request_seek(from > back ? from - back : 0);
-  } else if (!paused || seek_due) {
+  } else if (!paused || seek_due || n > 1) {
     study_request_seek(from + static_cast<uint64_t>(n));
   } else {
     // Refresh r is shown at tick r + 1; nothing runs past the last.
-    step_to_tick = std::min(from + static_cast<uint64_t>(n), last_refresh) + 1;
+    step_to_tick = std::min(from + 1, last_refresh) + 1;
   }
 }
 

@@ -2,9 +2,11 @@
 // Study mode: pause, steps, seeks and slow motion over the show, exact to
 // the refresh because the show is a function of the refresh number.
 //
-// Refreshes are numbered from 0: refresh r is on screen from tick r to
-// tick r + 1 and is the scan-out taken at tick r + 1 (the frame dump's
-// file r + 1). The show's last refresh is study_last_refresh().
+// Refreshes are numbered from 0 here: refresh r is on screen from tick r
+// to tick r + 1 and is the scan-out taken at tick r + 1. The show's last
+// refresh is study_last_refresh(). A person sees and types them numbered
+// as the frame dumps, --from and --to count scan-outs, from 1 to 2076:
+// study_number() and study_numbered() convert, and only at that edge.
 //
 // A seek to refresh N replays the show unseen on the virtual clock from the
 // start of the part that holds N: no scan-out reaches the host and no
@@ -20,6 +22,12 @@
 // replaces an older one (a held key coalesces, nothing queues).
 
 #include <cstdint>
+
+// The number a person sees for refresh r: its scan-out's, r + 1.
+inline uint64_t study_number(uint64_t r) { return r + 1; }
+// The refresh a person means by number n; 0 (below the first) is the
+// first. A seek past the last stops at the last (study_request_seek).
+inline uint64_t study_numbered(uint64_t n) { return n > 0 ? n - 1 : 0; }
 
 // Thrown from the clock's waits when a seek is due; only the show sequence
 // catches it.
@@ -64,13 +72,19 @@ uint64_t study_part_start(uint64_t r);
 uint64_t study_next_part(uint64_t r);
 uint64_t study_previous_part(uint64_t r);
 
+// Where the viewer is going: a pending seek's or step's refresh, else the
+// one on screen. Keys that go from where the show is (a part's start) go
+// from here, so that keys pressed faster than the show lands add up.
+uint64_t study_heading();
 // Goes to refresh r (past either end: to that end), paused or playing as
 // before.
 void study_request_seek(uint64_t r);
 // Stops or starts the clock; the music pauses and resumes where it was.
 void study_pause(bool paused);
-// Paused: n > 0 runs n refreshes on and stops again (nothing past the last
-// refresh); n < 0 goes back n refreshes by a seek. Playing: a seek by n.
+// Paused: n = 1 runs one refresh on and stops again (nothing past the last
+// refresh); n > 1 goes there by a seek, so that the refreshes between are
+// not all drawn and shown; n < 0 goes back n refreshes by a seek. Playing:
+// a seek by n.
 void study_step(int n);
 // One of study_speeds. Below 1 the music plays at that tempo with its
 // pitch kept; above 1 it is silent.

@@ -36,8 +36,9 @@ bool page_holds(uint64_t tick);
 void page_trace(const char* row);
 
 // Study mode (host/web/web_study.h, the page's side in study.js).
-// What the readout shows with a scan-out: its refresh, part and step, and
-// in a traced run the scan-out's trace row.
+// What the readout shows with a scan-out: its refresh (the number a person
+// sees, study_number), part and step, and in a traced run the scan-out's
+// trace row.
 struct page_frame_label {
   uint64_t refresh;
   const char* part;
@@ -64,7 +65,7 @@ enum class page_study_command {
   last,
   slower,
   faster,
-  seek,  // value: the refresh
+  seek,  // value: the refresh, as a person numbers it (study_number)
 };
 // The oldest command not yet taken, its value in *value; none when there is
 // none.

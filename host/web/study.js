@@ -1,11 +1,15 @@
 // Study mode on the page (?study): the show plays as usual, but the
 // viewer's keys, taps and the seek bar go to the study (the program's
 // host/web/web_study.h) and never to the show; Enter gives the show a key.
-// Over the canvas, at the page's own resolution, a readout of the refresh
-// on screen and its colour table, and a seek bar with the show's parts
-// that appears when the mouse moves or on a tap. While the show is paused
+// At the page's own resolution, a readout of the refresh on screen and its
+// colour table in a band along the page's top, for which the picture makes
+// room (so it never covers the picture), and over the picture's bottom a
+// seek bar with the show's parts that appears when the mouse moves or on a
+// tap. While the show is paused
 // the address keeps the moment (#r=1454), and such an address opens the
-// show paused on that refresh.
+// show paused on that refresh. Refreshes are numbered as a person sees
+// them, as the frame dumps number their files: 1 to 2076 (the program
+// converts); #r=0 opens on the first and a number past the end on the last.
 'use strict';
 
 (() => {
@@ -30,10 +34,11 @@
   let dragging = false;
   let bar_timer = null;
 
-  // The refresh a link asks for, or null.
+  // The refresh a link asks for, or null; a huge number stays one the
+  // program reads whole (and takes as the last).
   function linked_refresh() {
     const m = /^#r=(\d+)$/.exec(location.hash);
-    return m ? Number(m[1]) : null;
+    return m ? Math.min(Number(m[1]), 1e15) : null;
   }
 
   function running() {
@@ -47,16 +52,25 @@
     else pending.push({ kind, value });
   }
 
+  // The readout's band; the picture keeps 4:3 in the rest of the page.
+  const band_px = 48;
   const style = document.createElement('style');
   style.textContent = `
-    #study-readout { position: fixed; left: 8px; top: 8px; padding: 6px 8px; background: rgba(0,0,0,0.6);
+    body.study-band { padding-top: ${band_px}px; box-sizing: border-box; }
+    body.study-band #screen { width: min(100vw, calc((100vh - ${band_px}px) * 4 / 3));
+                              height: min(75vw, calc(100vh - ${band_px}px)); }
+    #study-readout { position: fixed; left: 0; right: 0; top: 0; height: ${band_px}px; box-sizing: border-box;
+                     padding: 0 8px; align-items: center; gap: 16px; overflow: hidden; background: #111;
                      color: #ddd; font: 13px/1.4 monospace; white-space: pre; pointer-events: none; }
-    #study-strip { display: block; width: 256px; height: 12px; margin-top: 4px;
+    #study-strip { display: block; flex: 0 1 256px; min-width: 64px; height: 24px;
                    image-rendering: pixelated; image-rendering: crisp-edges; }
     #study-bar { position: fixed; left: 0; right: 0; bottom: 0; height: 40px; display: flex;
                  background: rgba(0,0,0,0.7); cursor: pointer; touch-action: none;
                  transition: opacity 0.3s; }
     #study-bar.hidden { opacity: 0; pointer-events: none; }
+    /* The full-screen button stands aside while the bar is up, so that the
+       bar's end can be clicked. */
+    body:has(#study-bar:not(.hidden)) #fullscreen { bottom: 48px; }
     .study-part { border-left: 2px solid #999; color: #ddd; background: rgba(255,255,255,0.06);
                   font: 12px monospace; padding: 4px 6px; box-sizing: border-box; }
     #study-played { position: absolute; left: 0; top: 0; bottom: 0; background: rgba(255,204,68,0.25);
@@ -82,18 +96,25 @@
   const played = document.createElement('div');
   played.id = 'study-played';
 
-  function time_text(refresh) {
-    const hundredths = Math.floor(refresh / refresh_hz * 100);
+  // When refresh number n comes on screen.
+  function time_text(n) {
+    const hundredths = Math.floor((n - 1) / refresh_hz * 100);
     const two = n => String(n).padStart(2, '0');
     return `${two(Math.floor(hundredths / 6000))}:${two(Math.floor(hundredths / 100) % 60)}.${two(hundredths % 100)}`;
   }
 
+  // The readout's band, and the room the picture makes for it.
+  function band(on) {
+    readout.style.display = on ? 'flex' : 'none';
+    document.body.classList.toggle('study-band', on);
+  }
+
   function show_readout() {
-    readout.style.display = enabled && readout_on && running() && shown ? 'block' : 'none';
+    band(Boolean(enabled && readout_on && running() && shown));
     if (!shown) return;
     const rate = speed.den === 1 ? `${speed.num}x` : `${speed.num}/${speed.den}x`;
     readout_text.textContent =
-        `refresh ${shown.refresh} / ${total - 1}   ${shown.part} ${shown.step}\n` +
+        `refresh ${shown.refresh} / ${total}   ${shown.part} ${shown.step}\n` +
         `${time_text(shown.refresh)}   ${rate}   ${paused ? 'paused' : 'playing'}`;
     const p = shown.palette;
     const d = strip_image.data;
@@ -104,7 +125,7 @@
       d[4 * i + 3] = 255;
     }
     strip2d.putImageData(strip_image, 0, 0);
-    mark.style.left = played.style.width = `${100 * shown.refresh / total}%`;
+    mark.style.left = played.style.width = `${100 * (shown.refresh - 1) / total}%`;
     // What the page shows, for the browser test.
     kelvar.study = { refresh: shown.refresh, part: shown.part, step: shown.step, trace: shown.trace,
                      paused, text: readout_text.textContent, shown_ms: performance.now() };
@@ -126,7 +147,7 @@
   function seek_at(x) {
     const r = bar.getBoundingClientRect();
     const at = Math.min(Math.max((x - r.left) / r.width, 0), 1);
-    send(command.seek, Math.min(Math.floor(at * total), total - 1));
+    send(command.seek, Math.min(Math.floor(at * total), total - 1) + 1);
   }
 
   window.kelvar_study = {
@@ -197,11 +218,11 @@
 
   document.head.append(style);
   document.body.append(readout, bar);
-  readout.style.display = 'none';
+  band(false);
   // The readout and the bar go with the show: none on the start or end screen.
   setInterval(() => {
     if (running()) return;
-    readout.style.display = 'none';
+    band(false);
     bar.className = 'hidden';
   }, 200);
 

@@ -115,7 +115,7 @@ void study_show(uint64_t tick) {
   scanout_indexed(pixels, palette);
   page_show_study_frame(
       pixels, palette, begins, s.paused,
-      {tick - 1, vga_label_part(), vga_label_step(), options.trace ? row.c_str() : nullptr});
+      {study_number(tick - 1), vga_label_part(), vga_label_step(), options.trace ? row.c_str() : nullptr});
   if (options.trace) page_trace(row.c_str());
 }
 

@@ -15,7 +15,8 @@ struct web_options {
   // The page receives the run's trace (host/web/show_trace.h).
   bool trace = false;
   // Study mode (host/web/web_study.h): the viewer's keys go to the study,
-  // and with paused_at >= 0 the show opens paused on that refresh.
+  // and with paused_at >= 0 the show opens paused on the refresh a person
+  // numbers so (study_number).
   bool study = false;
   int64_t paused_at = -1;
   // How the plain run meets the display: auto slaves the show's clock to a

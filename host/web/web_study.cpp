@@ -22,16 +22,6 @@ int speed_index(study_speed s) {
   return study_speed_count - 1;
 }
 
-// Forward or back by n refreshes. Paused, a step of more than one goes by a
-// seek, so that the refreshes between are not all drawn and handed over.
-void move_by(int64_t n) {
-  const study_status s = study_state();
-  if (s.paused && n > 1)
-    study_request_seek(s.refresh + static_cast<uint64_t>(n));
-  else
-    study_step(static_cast<int>(n));
-}
-
 void apply(page_study_command c, int value) {
   const study_status s = study_state();
   switch (c) {
@@ -41,16 +31,16 @@ void apply(page_study_command c, int value) {
       study_pause(!s.paused);
       break;
     case page_study_command::step:
-      move_by(s.paused ? value : value * refreshes_in(1));
+      study_step(static_cast<int>(s.paused ? value : value * refreshes_in(1)));
       break;
     case page_study_command::seconds:
-      move_by(refreshes_in(value));
+      study_step(static_cast<int>(refreshes_in(value)));
       break;
     case page_study_command::next_part:
-      study_request_seek(study_next_part(s.refresh));
+      study_request_seek(study_next_part(study_heading()));
       break;
     case page_study_command::previous_part:
-      study_request_seek(study_previous_part(s.refresh));
+      study_request_seek(study_previous_part(study_heading()));
       break;
     case page_study_command::first:
       study_request_seek(0);
@@ -65,7 +55,7 @@ void apply(page_study_command c, int value) {
       study_set_speed(study_speeds[std::min(speed_index(s.speed) + 1, study_speed_count - 1)]);
       break;
     case page_study_command::seek:
-      study_request_seek(value < 0 ? 0 : static_cast<uint64_t>(value));
+      study_request_seek(study_numbered(value < 0 ? 0 : static_cast<uint64_t>(value)));
       break;
   }
 }
@@ -82,7 +72,7 @@ void web_study_start(int64_t paused_at) {
   page_study_begin(picture_part_refreshes, torus_part_refreshes, tunnel_part_refreshes);
   if (paused_at >= 0) {
     study_pause(true);
-    study_request_seek(static_cast<uint64_t>(paused_at));
+    study_request_seek(study_numbered(static_cast<uint64_t>(paused_at)));
   }
   tell_mode();
 }

@@ -6,7 +6,8 @@
 #include <cstdint>
 
 // Turns study mode on before the show starts; with paused_at >= 0 the show
-// opens paused on that refresh (a link that keeps the moment).
+// opens paused on the refresh a person numbers so (a link that keeps the
+// moment; study_numbered: 0 is the first, past the end the last).
 void web_study_start(int64_t paused_at);
 // Takes the commands the page has gathered since the last call and applies
 // them, in order; the page hears the mode (paused, speed) when it changed.

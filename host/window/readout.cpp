@@ -33,7 +33,8 @@ std::string readout_line(const study_status& s, uint64_t last) {
     std::snprintf(speed, sizeof speed, "%d/%d", s.speed.num, s.speed.den);
   char line[160];
   std::snprintf(line, sizeof line, "%llu/%llu  %s %u  %02llu:%02llu.%02llu  SPEED %s  %s",
-                static_cast<unsigned long long>(s.refresh), static_cast<unsigned long long>(last),
+                static_cast<unsigned long long>(study_number(s.refresh)),
+                static_cast<unsigned long long>(study_number(last)),
                 upper(s.part).c_str(), s.step, static_cast<unsigned long long>(centis / 6000),
                 static_cast<unsigned long long>(centis / 100 % 60),
                 static_cast<unsigned long long>(centis % 100), speed,

@@ -12,8 +12,9 @@
 #include "framework/study.h"
 
 // The readout's status line for status, the show's last refresh being
-// last: "1453/2075  TORUS 647  00:20.74  SPEED 1/2  PAUSED". The time is
-// refresh's start, in hundredths of a second.
+// last, with the numbers a person sees (study_number): for the white flash
+// "1454/2076  TORUS 648  00:20.73  SPEED 1/2  PAUSED". The time is when the
+// refresh comes on screen, in hundredths of a second.
 std::string readout_line(const study_status& status, uint64_t last);
 
 class readout {

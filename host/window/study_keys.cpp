@@ -26,7 +26,7 @@ void change_speed(int by) {
 
 bool study_key(const SDL_KeyboardEvent& key) {
   const bool shift = key.keysym.mod & KMOD_SHIFT;
-  const uint64_t at = study_state().refresh;
+  const uint64_t at = study_heading();
   switch (key.keysym.sym) {
     case SDLK_SPACE:
       if (!key.repeat) study_pause(!study_state().paused);

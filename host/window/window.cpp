@@ -23,6 +23,7 @@
 #include "host/window/sharp_scale.h"
 #include "host/window/stderr_muted.h"
 #include "host/window/study_keys.h"
+#include "host/window/study_trace.h"
 #include "host/window/x11_window_manager.h"
 
 namespace {
@@ -60,6 +61,8 @@ bool study = false;
 readout study_readout;
 seek_bar study_bar;
 study_status shown_status;
+// The tick of the last scan-out the window was given.
+uint64_t given_tick = 0;
 
 // Full screen is SDL's when a window manager makes it so; on a bare X
 // server the window covers the screen itself, from where it was.
@@ -353,6 +356,7 @@ bool window_open(const window_settings& settings, std::string* why) {
   screenshot_dir = settings.screenshot_dir;
   gentle = settings.gentle;
   study = settings.study;
+  if (study) study_trace_start();
   // The window system's own framebuffer: a GPU-backed one buys nothing for
   // a plain copy, and on machines without a GPU it means software OpenGL.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -420,12 +424,18 @@ void show(present_now now, const present_mix& mix, pixel_rect changed) {
   if (blended) changed = make_mix(mix);
   present(changed);
   blended = false;
+  if (study) study_trace_shown(shown_status.refresh);
 }
 
 void window_scanout(uint64_t tick) {
   if (!window) return;
   present_mix mix;
-  const present_now now = present_pacing_take(tick, &mix);
+  present_now now = present_pacing_take(tick, &mix);
+  // Study mode: the display's cadence paces a show that plays. A scan-out
+  // that does not follow the one before (a seek's landing) or comes while
+  // paused (a step) is the viewer's answer and goes up at once.
+  if (study && (tick != given_tick + 1 || study_state().paused)) now = present_now::newest;
+  given_tick = tick;
   // Woken for each display refresh, the window shows this scan-out in a
   // mix a few display refreshes on.
   const bool kept_for_wake = present_pacing_wake_due() != 0;
@@ -478,6 +488,7 @@ void window_events() {
         } else if (k == SDLK_F12) {
           if (!e.key.repeat) screenshot();
         } else if (study) {
+          study_trace_key(e.key);
           // The viewer's keys never reach the show; Enter sends it one.
           if (k == SDLK_i && !e.key.repeat)
             study_readout.toggle();

@@ -15,13 +15,14 @@ TEST(Readout, TheLineNamesRefreshPartStepTimeSpeedAndState) {
     const char* line;
   };
   const row rows[] = {
-      {{0, "pictures", 0, false, {1, 1}}, "0/2075  PICTURES 0  00:00.00  SPEED 1  PLAYING"},
-      // The white flash: refresh 1453 starts 20.73 s in (70.086 a second).
-      {{1453, "torus", 647, true, {1, 2}}, "1453/2075  TORUS 647  00:20.73  SPEED 1/2  PAUSED"},
-      {{2075, "tunnel", 598, false, {2, 1}}, "2075/2075  TUNNEL 598  00:29.60  SPEED 2  PLAYING"},
-      {{806, "torus", 0, true, {1, 8}}, "806/2075  TORUS 0  00:11.50  SPEED 1/8  PAUSED"},
+      // The numbers are the frame dump's (refresh, part, step), 1 to 2076.
+      {{0, "pictures", 1, false, {1, 1}}, "1/2076  PICTURES 1  00:00.00  SPEED 1  PLAYING"},
+      // The white flash, dump frame 1454, comes 20.73 s in (70.086 a second).
+      {{1453, "torus", 648, true, {1, 2}}, "1454/2076  TORUS 648  00:20.73  SPEED 1/2  PAUSED"},
+      {{2075, "tunnel", 599, false, {2, 1}}, "2076/2076  TUNNEL 599  00:29.60  SPEED 2  PLAYING"},
+      {{806, "torus", 1, true, {1, 8}}, "807/2076  TORUS 1  00:11.50  SPEED 1/8  PAUSED"},
   };
-  for (const row& r : rows) EXPECT_EQ(readout_line(r.status, 2075), r.line);
+  for (const row& r : rows) EXPECT_EQ(readout_line(r.status, study_last_refresh()), r.line);
 }
 
 TEST(SeekBar, AClickSeeksInProportionAndStopsAtTheEnds) {

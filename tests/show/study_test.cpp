@@ -191,7 +191,8 @@ TEST(Study, ASeekShowsTheWholeShowsRefreshAndPlaysOnFromIt) {
 
 TEST(Study, StepsBackAndForwardShowTheNeighbouringRefreshes) {
   // Paused in each part and across both borders: back, forward, two back,
-  // two forward, then on to the end as if never paused.
+  // two forward (by a seek: the refresh between is not shown), then on to
+  // the end as if never paused.
   for (uint64_t at : {100u, 807u, 1000u, 1477u, 1700u}) {
     const std::vector<act> acts = {
         {at, act_kind::pause, 1}, {0, act_kind::step, -1}, {0, act_kind::step, 1},
@@ -201,7 +202,7 @@ TEST(Study, StepsBackAndForwardShowTheNeighbouringRefreshes) {
     const run_result run = run_show(true, acts);
     EXPECT_EQ(run.status, 1);
     std::vector<uint64_t> want = ticks({}, 1, at);
-    for (uint64_t t : {at - 1, at, at - 1, at - 2, at - 1, at}) want.push_back(t);
+    for (uint64_t t : {at - 1, at, at - 1, at - 2, at}) want.push_back(t);
     expect_whole_shows(run, ticks(want, at + 1, 2076));
   }
 }
@@ -226,6 +227,16 @@ TEST(Study, TheShowEndsOnlyWhenItPlaysPastItsLastRefresh) {
   const run_result run = run_show(true, acts);
   EXPECT_EQ(run.status, 1);
   expect_whole_shows(run, {1, 2, 3, 4, 5, 2076, 2075, 2076});
+}
+
+TEST(Study, StepsPastEitherEndStopThere) {
+  // Playing, ten seconds back from the fifth refresh land on the first; ten
+  // forward from refresh 1801 on the last, and the show ends after it.
+  const std::vector<act> acts = {
+      {5, act_kind::step, -700}, {8, act_kind::seek, 1800}, {10, act_kind::step, 700}};
+  const run_result run = run_show(true, acts);
+  EXPECT_EQ(run.status, 1);
+  expect_whole_shows(run, {1, 2, 3, 4, 5, 1, 2, 3, 1801, 1802, 2076});
 }
 
 TEST(Study, SlowMotionShowsTheSameScanOutsEachForLonger) {
@@ -299,6 +310,27 @@ TEST(Study, OnRealTimeSeeksAndStepsLandOnTheWholeShowsScanOuts) {
   // A machine that falls behind ends the tunnel a refresh or two late.
   EXPECT_GE(shown.back(), 2076u);
   EXPECT_LE(shown.back(), 2076u + 35);
+}
+
+TEST(Study, OnRealTimeStepsBackOverAPartsBorderLandOnThePartsLastRefresh) {
+  // Paused on each later part's first refresh, a step back replays the
+  // part before to its very last refresh, and a step forward crosses again.
+  const std::vector<act> acts = {{1, act_kind::seek, 806}, {2, act_kind::pause, 1},
+                                 {0, act_kind::step, -1},  {0, act_kind::step, 1},
+                                 {0, act_kind::nothing},   {0, act_kind::seek, 1476},
+                                 {0, act_kind::step, -1},  {0, act_kind::step, 1},
+                                 {0, act_kind::nothing},   {0, act_kind::seek, 2060},
+                                 {0, act_kind::pause, 0}};
+  const run_result run = run_show(true, acts, true);
+  EXPECT_EQ(run.status, 1);
+  const run_result& whole = whole_show();
+  ASSERT_GE(run.scans.size(), 8u);
+  std::vector<uint64_t> landed;
+  for (size_t i = 1; i < 8; ++i) {
+    ASSERT_EQ(run.scans[i], whole.scans[run.scans[i].tick - 1]) << "scan-out " << i;
+    landed.push_back(run.scans[i].tick);
+  }
+  EXPECT_EQ(landed, (std::vector<uint64_t>{807, 806, 807, 1477, 1476, 1477, 2061}));
 }
 
 TEST(Study, PartStartsForTheKeys) {
