@@ -117,6 +117,20 @@ void serve(bool steps) {
   study_hold();
 }
 
+// Real time: the host's wake, when it is due by now; else the dot it is
+// next due at (0: none).
+uint64_t host_wake() {
+  const pc_host& host = host_plugged();
+  if (virtual_mode || !host.wake_due || !host.wake) return 0;
+  const uint64_t due = host.wake_due();
+  if (due == 0 || due > pc_now()) return due;
+  host.wake();
+  return host.wake_due();
+}
+
+// The earlier of two dots, 0 meaning none.
+uint64_t earlier(uint64_t a, uint64_t b) { return a == 0 ? b : b == 0 || a < b ? a : b; }
+
 // Real time, stopped (study mode's pause): a wait for a moment before the
 // next tick, such as a retrace's end, is over at once, the clock standing
 // then at that moment, as the virtual clock moves within a refresh. No
@@ -234,9 +248,11 @@ void pc_wait_until(uint64_t t) {
   for (;;) {
     const uint64_t now = pc_now();
     if (now >= t) break;
-    // Wake at every tick on the way so the display keeps refreshing.
+    // Wake at every tick on the way so the display keeps refreshing, and
+    // where the host asks to.
     const uint64_t next_tick = (now / pc_dots_per_refresh + 1) * pc_dots_per_refresh;
-    if (!study_release_step()) pc_sleep_until_dot(next_tick < t ? next_tick : t);
+    const uint64_t until = earlier(host_wake(), next_tick < t ? next_tick : t);
+    if (!study_release_step()) pc_sleep_until_dot(until);
     serve(false);
   }
 }
@@ -260,6 +276,17 @@ void pc_wait_change(const std::atomic<uint32_t>& v, uint32_t old) {
     fired = timer_next_tick * pc_dots_per_refresh > real_dots(steady::now());
   }
   if (fired) study_release_step();
+  // Between the refreshes the host's wakes come first: up to the dot of the
+  // tick the timer fires next, whose change the atomic wait then sees.
+  for (uint64_t due; v.load() == old && (due = host_wake()) != 0;) {
+    uint64_t tick_dot;
+    {
+      std::lock_guard<std::mutex> g(real_lock);
+      tick_dot = timer_next_tick * pc_dots_per_refresh;
+    }
+    if (due >= tick_dot || pc_now() >= tick_dot) break;
+    pc_sleep_until_dot(due);
+  }
   v.wait(old);
   serve(false);
 }

@@ -339,10 +339,6 @@ bool capture_start(const capture_settings& s, pc_host* host) {
   if (s.timecode &&
       !capture_timecode_open(&timecode, *format, video_time_base, c.global_header, &error))
     return start_failed(error);
-  // A range's end is known now; MP4 takes its chapters' ends only now.
-  output.video_end = s.last_tick ? static_cast<int64_t>(capture_frames_before(
-                                       s.last_tick - study_tick_before_shown(), s.fps))
-                                 : 0;
   if (!capture_output_open(&output, *format, temp_url(), capture_video_codec(&video), audio.codec,
                            timecode.codec, &error))
     return start_failed(error);
