@@ -123,6 +123,20 @@ void serve(bool steps) {
   study_hold();
 }
 
+// Real time: the host's wake, when it is due by now; else the dot it is
+// next due at (0: none).
+uint64_t host_wake() {
+  const pc_host& host = host_plugged();
+  if (virtual_mode || !host.wake_due || !host.wake) return 0;
+  const uint64_t due = host.wake_due();
+  if (due == 0 || due > pc_now()) return due;
+  host.wake();
+  return host.wake_due();
+}
+
+// The earlier of two dots, 0 meaning none.
+uint64_t earlier(uint64_t a, uint64_t b) { return a == 0 ? b : b == 0 || a < b ? a : b; }
+
 // Real time, stopped (study mode's pause): a wait for a moment before the
 // next tick, such as a retrace's end, is over at once, the clock standing
 // then at that moment, as the virtual clock moves within a refresh. No
@@ -222,9 +236,11 @@ void pc_wait_until(uint64_t t) {
   for (;;) {
     const uint64_t now = pc_now();
     if (now >= t) break;
-    // Wake at every tick on the way so the display keeps refreshing.
+    // Wake at every tick on the way so the display keeps refreshing, and
+    // where the host asks to.
     const uint64_t next_tick = (now / pc_dots_per_refresh + 1) * pc_dots_per_refresh;
-    if (!study_release_step()) pc_sleep_until_dot(next_tick < t ? next_tick : t);
+    const uint64_t until = earlier(host_wake(), next_tick < t ? next_tick : t);
+    if (!study_release_step()) pc_sleep_until_dot(until);
     serve(false);
   }
 }
@@ -242,10 +258,10 @@ void pc_wait_change(const std::atomic<uint32_t>& v, uint32_t old) {
   if (v.load() != old) return;
   // Only the timer changes what the waits watch, and the service above
   // fired it for every tick the clock has reached: the next tick's firing
-  // ends this wait.
+  // ends this wait. Between the refreshes the host's wakes come first.
   study_release_step();
   while (!virtual_mode && v.load() == old) {
-    pc_sleep_until_dot(timer_next_tick * pc_dots_per_refresh);
+    pc_sleep_until_dot(earlier(host_wake(), timer_next_tick * pc_dots_per_refresh));
     serve(false);
   }
 }

@@ -15,10 +15,11 @@ namespace {
 // VP9 comes near real time at that size only in its realtime mode, where
 // quality 24 keeps the texture; 32 smears it. FFV1 with every frame a key
 // frame (frames encode in parallel), the Golomb-Rice coder (twice as fast
-// as the range coder for a fifth more bytes), 16 slices (decoders can split
-// a frame's work; the slices are part of the stream, so they are the same on
-// every machine) and no checksums (they cost the encoders and the writing
-// thread time and guard nothing a file on a disk needs).
+// as the range coder for a fifth more bytes), 16 slices above the smallest
+// sizes (decoders can split a frame's work; the slices are part of the
+// stream, so they depend on the frame's size alone, never on the machine)
+// and no checksums (they cost the encoders and the writing thread time and
+// guard nothing a file on a disk needs).
 //
 // The one-encoder formats' memory at 1600x1200 (their threads are fixed,
 // see capture_format): x264 in 8 slice threads codes one frame at a time
@@ -30,13 +31,16 @@ namespace {
 // times real time's work on the tunnel.
 const capture_format formats[] = {
     {".mp4", "mp4", "movflags=+faststart", "libx264", "yuv420p",
-     "preset=superfast:crf=18:x264-params=sliced-threads=1", false, 0, 8, "aac", "fltp", 256000},
+     "preset=superfast:crf=18:x264-params=sliced-threads=1", false, 0, 8, 0, "aac", "fltp", 256000},
     // FFV1 keeps a cleared packet buffer of 148 bytes a pixel (its worst
-    // case), for as long as the encoder is open.
+    // case; libavcodec allocates a sixteenth more), for as long as the
+    // encoder is open. Up to 400x300, 16 encoders of that fit the memory
+    // budget, so the native picture is one slice.
     {".mkv", "matroska", "write_crc32=0", "ffv1", "bgr0",
-     "g=1:level=3:coder=rice:context=0:slices=16:slicecrc=0", true, 148, 0, "flac", "s16", 0},
+     "g=1:level=3:coder=rice:context=0:slices=16:slicecrc=0", true, 148, 0, 400 * 300, "flac",
+     "s16", 0},
     {".webm", "webm", "", "libvpx-vp9", "yuv420p",
-     "deadline=realtime:cpu-used=8:row-mt=1:crf=24:b=0:lag-in-frames=0", false, 0, 4, "libopus",
+     "deadline=realtime:cpu-used=8:row-mt=1:crf=24:b=0:lag-in-frames=0", false, 0, 4, 0, "libopus",
      "s16", 160000},
 };
 

@@ -26,6 +26,11 @@ struct capture_format {
   // bytes on another one (and x264's 22 frame threads hold 600 MB at
   // 1600x1200).
   int threads;
+  // Frames of at most this many pixels are coded in one slice (0: never).
+  // FFV1 codes a small frame in one slice in a tenth less time, and smaller,
+  // than in 16; at that size every worker has an encoder of its own (no
+  // slice threads want the slices) and a decoder has no need to split it.
+  int64_t one_slice_pixels;
   const char* audio_codec;
   const char* sample_format;
   int64_t audio_bit_rate;  // 0 for a lossless codec

@@ -39,8 +39,13 @@ bool yuv(AVPixelFormat format) {
   return d && !(d->flags & AV_PIX_FMT_FLAG_RGB) && d->nb_components >= 3;
 }
 
+// Where the 320x200 BGR0 picture is made: the frame itself where it needs
+// no scaling.
+AVFrame* picture_in(capture_picture* p, AVFrame* frame) { return p->scale ? p->rgb : frame; }
+
 // The 320x200 BGR0 picture in p->rgb, scaled into its place in frame.
 void scale_out(capture_picture* p, AVFrame* frame) {
+  if (!p->scale) return;
   const capture_geometry& g = p->geometry;
   uint8_t* dst[4] = {frame->data[0], frame->data[1], frame->data[2], frame->data[3]};
   if (g.w != g.width || g.h != g.height) {
@@ -70,17 +75,23 @@ bool capture_picture_open(capture_picture* p, const capture_geometry& g, AVPixel
   p->format = format;
   p->look_up = sws_getContext(vga_width, vga_height, AV_PIX_FMT_PAL8, vga_width, vga_height,
                               AV_PIX_FMT_BGR0, SWS_POINT, nullptr, nullptr, nullptr);
-  // Full chroma input: the colour of every source pixel, not of pairs.
-  const int flags = SWS_POINT | (yuv(format) ? SWS_FULL_CHR_H_INP | SWS_ACCURATE_RND : 0);
-  p->scale = sws_getContext(vga_width, vga_height, AV_PIX_FMT_BGR0, g.w, g.h, format, flags,
-                            nullptr, nullptr, nullptr);
-  p->rgb = av_frame_alloc();
-  if (p->rgb) {
-    p->rgb->format = AV_PIX_FMT_BGR0;
-    p->rgb->width = vga_width;
-    p->rgb->height = vga_height;
+  const bool as_it_is = format == AV_PIX_FMT_BGR0 && g.width == vga_width &&
+                        g.height == vga_height && g.w == vga_width && g.h == vga_height;
+  bool ok = p->look_up != nullptr;
+  if (!as_it_is) {
+    // Full chroma input: the colour of every source pixel, not of pairs.
+    const int flags = SWS_POINT | (yuv(format) ? SWS_FULL_CHR_H_INP | SWS_ACCURATE_RND : 0);
+    p->scale = sws_getContext(vga_width, vga_height, AV_PIX_FMT_BGR0, g.w, g.h, format, flags,
+                              nullptr, nullptr, nullptr);
+    p->rgb = av_frame_alloc();
+    if (p->rgb) {
+      p->rgb->format = AV_PIX_FMT_BGR0;
+      p->rgb->width = vga_width;
+      p->rgb->height = vga_height;
+    }
+    ok = ok && p->scale && p->rgb && av_frame_get_buffer(p->rgb, 0) >= 0;
   }
-  if (!p->look_up || !p->scale || !p->rgb || av_frame_get_buffer(p->rgb, 0) < 0) {
+  if (!ok) {
     *error = std::string("libswscale cannot make ") + av_get_pix_fmt_name(format) + " pictures";
     capture_picture_close(p);
     return false;
@@ -102,14 +113,15 @@ void capture_picture_draw(capture_picture* p, const uint8_t* pixels, const uint8
               static_cast<uint32_t>(palette[3 * i + 1]) << 8 | palette[3 * i + 2];
   const uint8_t* src[4] = {pixels, reinterpret_cast<const uint8_t*>(argb), nullptr, nullptr};
   const int src_stride[4] = {vga_width, 4 * 256, 0, 0};
-  sws_scale(p->look_up, src, src_stride, 0, vga_height, p->rgb->data, p->rgb->linesize);
-
+  AVFrame* picture = picture_in(p, frame);
+  sws_scale(p->look_up, src, src_stride, 0, vga_height, picture->data, picture->linesize);
   scale_out(p, frame);
 }
 
 void capture_picture_draw_rgb(capture_picture* p, const uint8_t* rgb, AVFrame* frame) {
+  AVFrame* picture = picture_in(p, frame);
   for (int y = 0; y < vga_height; ++y) {
-    uint8_t* out = p->rgb->data[0] + static_cast<ptrdiff_t>(y) * p->rgb->linesize[0];
+    uint8_t* out = picture->data[0] + static_cast<ptrdiff_t>(y) * picture->linesize[0];
     const uint8_t* in = rgb + static_cast<ptrdiff_t>(y) * vga_width * 3;
     for (int x = 0; x < vga_width; ++x, out += 4, in += 3) {
       out[0] = in[2];

@@ -2,7 +2,8 @@
 // A capture's video frame made from a scan-out: the palette looked up and
 // the 320x200 picture blown up with nearest neighbour, all by libswscale.
 // The look-up goes to 8-bit RGB at 320x200 first: scaled straight from the
-// palette, libswscale would pass through YUV and shift the colours.
+// palette, libswscale would pass through YUV and shift the colours. A frame
+// that is that picture already (320x200 BGR0) gets the look-up itself.
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -31,8 +32,8 @@ struct capture_picture {
   capture_geometry geometry;
   AVPixelFormat format = AV_PIX_FMT_NONE;
   SwsContext* look_up = nullptr;  // PAL8 to BGR0, 320x200
-  SwsContext* scale = nullptr;    // BGR0 to the frame's format, at the picture's size
-  AVFrame* rgb = nullptr;         // the look-up's output
+  SwsContext* scale = nullptr;    // BGR0 to the frame's format, at the picture's size; or none
+  AVFrame* rgb = nullptr;         // the look-up's output, when it is scaled
 };
 
 bool capture_picture_open(capture_picture* p, const capture_geometry& g, AVPixelFormat format,

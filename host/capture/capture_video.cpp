@@ -69,6 +69,8 @@ AVCodecContext* open_encoder(const capture_video_config& c, int threads, std::st
   }
   AVDictionary* options = nullptr;
   av_dict_parse_string(&options, f.video_options, "=", ":", 0);
+  if (static_cast<int64_t>(x->width) * x->height <= f.one_slice_pixels)
+    av_dict_set(&options, "slices", "1", 0);
   const int r = avcodec_open2(x, codec, &options);
   const AVDictionaryEntry* unused = av_dict_get(options, "", nullptr, AV_DICT_IGNORE_SUFFIX);
   if (r < 0 || unused) {
@@ -196,9 +198,19 @@ bool capture_video_open(capture_video* v, const capture_video_config& c, std::st
     ok = capture_picture_open(&w.picture, c.geometry, w.codec->pix_fmt, error);
     if (!ok) break;
   }
-  v->last_packet = ok ? av_packet_alloc() : nullptr;
-  if (ok && !v->last_packet) *error = "out of memory";
-  if (!v->last_packet) {
+  if (ok && v->intra) {
+    // The ring of recent frames: as many as the budget holds, at least the
+    // frame before.
+    const int64_t each =
+        static_cast<int64_t>(c.geometry.width) * c.geometry.height * 4 + int64_t{rgb_bytes};
+    const int64_t fit = c.repeat_budget / each;
+    const size_t ring = static_cast<size_t>(fit < 1 ? 1 : fit);
+    v->recent.resize(ring);
+    v->kept.resize(ring, nullptr);
+    for (AVPacket*& p : v->kept) ok = ok && (p = av_packet_alloc()) != nullptr;
+    if (!ok) *error = "out of memory";
+  }
+  if (!ok) {
     capture_video_close(v);
     return false;
   }
@@ -227,23 +239,64 @@ const AVCodecContext* capture_video_codec(const capture_video* v) {
 
 namespace {
 
+// A hash of a job's bytes, to pass over the recent frames that differ
+// without comparing them: four lanes, so the multiplies overlap.
+uint64_t hash_of(const std::vector<uint8_t>& bytes) {
+  constexpr uint64_t k = 0x9E3779B97F4A7C15u;
+  uint64_t lane[4] = {bytes.size(), 1, 2, 3};
+  size_t i = 0;
+  for (; i + 32 <= bytes.size(); i += 32)
+    for (int j = 0; j < 4; ++j) {
+      uint64_t word;
+      std::memcpy(&word, bytes.data() + i + 8 * j, 8);
+      lane[j] = (lane[j] ^ word) * k;
+      lane[j] ^= lane[j] >> 29;
+    }
+  uint64_t h = lane[0] ^ (lane[1] * 3) ^ (lane[2] * 5) ^ (lane[3] * 7);
+  for (; i < bytes.size(); ++i) h = (h ^ bytes[i]) * k;
+  return h ^ (h >> 31);
+}
+
+// The coded frame, among the recent ones, that the job repeats; null if none.
+// Newest first: most repeats are of the frame before.
+const capture_video_recent* recent_equal(const capture_video* v, uint64_t hash,
+                                         const std::vector<uint8_t>& scan) {
+  const uint64_t ring = v->recent.size();
+  const uint64_t n = v->coded_sent < ring ? v->coded_sent : ring;
+  for (uint64_t back = 1; back <= n; ++back) {
+    const capture_video_recent& r = v->recent[(v->coded_sent - back) % ring];
+    if (r.hash == hash && r.scan == scan) return &r;
+  }
+  return nullptr;
+}
+
 // Queues a job holding a scan-out or a blended picture (told apart by size).
 bool send_job(capture_video* v, capture_video_job job) {
-  const bool repeat = v->intra && job.scan == v->last_scan;
-  if (v->intra && !repeat) v->last_scan = job.scan;
+  const uint64_t hash = v->intra ? hash_of(job.scan) : 0;
+  const capture_video_recent* earlier = v->intra ? recent_equal(v, hash, job.scan) : nullptr;
 
   std::unique_lock<std::mutex> g(v->lock);
-  if (repeat) {
-    v->done[v->next_place++] = capture_video_slot{nullptr, job.pts};
-    v->wake_taker.notify_all();
-    return v->error.empty();
-  }
   // A deep queue lets the show draw ahead while the encoders catch up on a
-  // hard stretch (a few megabytes of scan-outs).
+  // hard stretch (a few megabytes of scan-outs). The packets not taken yet
+  // count against it too: where the encoders outrun the writer (small FFV1
+  // frames), finished packets would otherwise pile up without end. A
+  // writer that fails cancels the video, which ends this wait.
   const size_t most = 16 * v->workers.size();
-  v->wake_sender.wait(g, [&] { return v->jobs.size() < most || !v->error.empty(); });
+  v->wake_sender.wait(
+      g, [&] { return v->jobs.size() + v->done.size() < most || !v->error.empty(); });
   if (!v->error.empty()) return false;
-  if (v->intra) job.place = v->next_place++;
+  if (earlier) {
+    v->done[v->next_place++] = capture_video_slot{nullptr, job.pts, earlier->coded};
+    v->wake_taker.notify_all();
+    return true;
+  }
+  if (v->intra) {
+    job.place = v->next_place++;
+    capture_video_recent& r = v->recent[v->coded_sent % v->recent.size()];
+    r.hash = hash;
+    r.coded = v->coded_sent++;
+    r.scan = job.scan;
+  }
   v->jobs.push_back(std::move(job));
   v->wake_workers.notify_one();
   return true;
@@ -277,16 +330,19 @@ int capture_video_receive(capture_video* v, AVPacket* packet, bool wait) {
       capture_video_slot slot = it->second;
       v->done.erase(it);
       ++v->next_taken;
+      v->wake_sender.notify_one();
       g.unlock();
       if (slot.packet) {
         av_packet_move_ref(packet, slot.packet);
         av_packet_free(&slot.packet);
         if (v->intra) {
-          av_packet_unref(v->last_packet);
-          if (av_packet_ref(v->last_packet, packet) < 0) return AVERROR(ENOMEM);
+          AVPacket* keep = v->kept[v->coded_taken++ % v->kept.size()];
+          av_packet_unref(keep);
+          if (av_packet_ref(keep, packet) < 0) return AVERROR(ENOMEM);
         }
       } else {
-        if (av_packet_ref(packet, v->last_packet) < 0) return AVERROR(ENOMEM);
+        if (av_packet_ref(packet, v->kept[slot.source % v->kept.size()]) < 0)
+          return AVERROR(ENOMEM);
         packet->pts = packet->dts = slot.pts;
       }
       return 1;
@@ -303,13 +359,7 @@ void capture_video_end(capture_video* v) {
   v->wake_workers.notify_all();
 }
 
-void capture_video_cancel(capture_video* v) {
-  std::lock_guard<std::mutex> g(v->lock);
-  if (v->error.empty()) v->error = "stopped";
-  v->wake_workers.notify_all();
-  v->wake_sender.notify_all();
-  v->wake_taker.notify_all();
-}
+void capture_video_cancel(capture_video* v, const std::string& why) { fail(v, why); }
 
 void capture_video_close(capture_video* v) {
   {
@@ -327,5 +377,7 @@ void capture_video_close(capture_video* v) {
   for (auto& [place, slot] : v->done) av_packet_free(&slot.packet);
   v->done.clear();
   v->jobs.clear();
-  av_packet_free(&v->last_packet);
+  for (AVPacket*& p : v->kept) av_packet_free(&p);
+  v->kept.clear();
+  v->recent.clear();
 }

@@ -82,35 +82,44 @@ AVFrame* frame_for(const capture_geometry& g, AVPixelFormat format) {
 
 TEST(CapturePicture, RgbFramesAreTheExactPaletteColoursInWholeBlocks) {
   const fixture_scan scan;
+  // The same picture as a blend hands it over: already looked up.
+  std::vector<uint8_t> looked_up(64000 * 3);
+  for (size_t i = 0; i < 64000; ++i)
+    for (size_t c = 0; c < 3; ++c) looked_up[3 * i + c] = scan.palette[3 * scan.pixels[i] + c];
   // Sizes where every source pixel becomes a block of whole pixels.
   const capture_settings sizes[] = {capture_settings{}, native(), sized(2000, 1200),
                                     sized(1600, 1600)};
-  for (const capture_settings& s : sizes) {
-    const capture_geometry g = capture_geometry_for(s);
-    SCOPED_TRACE(std::to_string(g.width) + "x" + std::to_string(g.height));
-    capture_picture p;
-    std::string error;
-    ASSERT_TRUE(capture_picture_open(&p, g, AV_PIX_FMT_BGR0, &error)) << error;
-    AVFrame* f = frame_for(g, AV_PIX_FMT_BGR0);
-    capture_picture_draw(&p, scan.pixels.data(), scan.palette.data(), f);
-    const int bx = g.w / 320, by = g.h / 200;
-    int wrong = 0;
-    for (int y = 0; y < g.height; ++y) {
-      for (int x = 0; x < g.width; ++x) {
-        uint8_t want[3] = {0, 0, 0};
-        if (x >= g.x && x < g.x + g.w && y >= g.y && y < g.y + g.h) {
-          const uint8_t index =
-              scan.pixels[static_cast<size_t>((y - g.y) / by * 320 + (x - g.x) / bx)];
-          for (int c = 0; c < 3; ++c) want[c] = scan.palette[static_cast<size_t>(3 * index + c)];
+  for (const capture_settings& s : sizes)
+    for (const bool blended : {false, true}) {
+      const capture_geometry g = capture_geometry_for(s);
+      SCOPED_TRACE(std::to_string(g.width) + "x" + std::to_string(g.height) +
+                   (blended ? " blended" : ""));
+      capture_picture p;
+      std::string error;
+      ASSERT_TRUE(capture_picture_open(&p, g, AV_PIX_FMT_BGR0, &error)) << error;
+      AVFrame* f = frame_for(g, AV_PIX_FMT_BGR0);
+      if (blended)
+        capture_picture_draw_rgb(&p, looked_up.data(), f);
+      else
+        capture_picture_draw(&p, scan.pixels.data(), scan.palette.data(), f);
+      const int bx = g.w / 320, by = g.h / 200;
+      int wrong = 0;
+      for (int y = 0; y < g.height; ++y) {
+        for (int x = 0; x < g.width; ++x) {
+          uint8_t want[3] = {0, 0, 0};
+          if (x >= g.x && x < g.x + g.w && y >= g.y && y < g.y + g.h) {
+            const uint8_t index =
+                scan.pixels[static_cast<size_t>((y - g.y) / by * 320 + (x - g.x) / bx)];
+            for (int c = 0; c < 3; ++c) want[c] = scan.palette[static_cast<size_t>(3 * index + c)];
+          }
+          const uint8_t* got = f->data[0] + static_cast<ptrdiff_t>(y) * f->linesize[0] + 4 * x;
+          if (got[2] != want[0] || got[1] != want[1] || got[0] != want[2]) ++wrong;
         }
-        const uint8_t* got = f->data[0] + static_cast<ptrdiff_t>(y) * f->linesize[0] + 4 * x;
-        if (got[2] != want[0] || got[1] != want[1] || got[0] != want[2]) ++wrong;
       }
+      EXPECT_EQ(wrong, 0);
+      av_frame_free(&f);
+      capture_picture_close(&p);
     }
-    EXPECT_EQ(wrong, 0);
-    av_frame_free(&f);
-    capture_picture_close(&p);
-  }
 }
 
 TEST(CapturePicture, YuvFramesAreLimitedRangeBt709WithBlackBars) {

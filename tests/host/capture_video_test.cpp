@@ -9,6 +9,7 @@ extern "C" {
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/capture/capture_format.h"
@@ -40,9 +41,7 @@ struct packet_copy {
   std::string bytes;
 };
 
-capture_video_config config(const char* extension, int workers) {
-  capture_settings s;
-  s.native = true;
+capture_video_config config(const char* extension, int workers, const capture_settings& s) {
   capture_video_config c;
   c.format = capture_format_for(std::string("x") + extension);
   c.geometry = capture_geometry_for(s);
@@ -52,34 +51,43 @@ capture_video_config config(const char* extension, int workers) {
   return c;
 }
 
+capture_video_config config(const char* extension, int workers) {
+  capture_settings s;
+  s.native = true;
+  return config(extension, workers, s);
+}
+
 // Encodes the scan-outs in turn and returns the packets in stream order,
-// with the encoder's headers in *extradata.
+// with the encoder's headers in *extradata and the number of frames the
+// encoders coded in *coded.
 std::vector<packet_copy> encode(const capture_video_config& c,
-                                const std::vector<const scan*>& frames, std::string* extradata) {
+                                const std::vector<const scan*>& frames, std::string* extradata,
+                                uint64_t* coded = nullptr) {
   capture_video v;
   std::string error;
   EXPECT_TRUE(capture_video_open(&v, c, &error)) << error;
   const AVCodecContext* codec = capture_video_codec(&v);
   if (codec && extradata)
     extradata->assign(reinterpret_cast<const char*>(codec->extradata), codec->extradata_size);
+  // The packets are taken on a thread of their own, as the writer takes
+  // them: a send waits while the packets not yet taken are many.
   std::vector<packet_copy> out;
-  AVPacket* p = av_packet_alloc();
-  auto take = [&](bool wait) {
+  std::thread taker([&] {
+    AVPacket* p = av_packet_alloc();
     int r;
-    while ((r = capture_video_receive(&v, p, wait)) == 1) {
+    while ((r = capture_video_receive(&v, p, true)) == 1) {
       out.push_back({p->pts, p->dts, std::string(reinterpret_cast<const char*>(p->data), p->size)});
       av_packet_unref(p);
     }
-    return r;
-  };
-  for (size_t i = 0; i < frames.size(); ++i) {
+    EXPECT_EQ(r, AVERROR_EOF);
+    av_packet_free(&p);
+  });
+  for (size_t i = 0; i < frames.size(); ++i)
     EXPECT_TRUE(capture_video_send(&v, frames[i]->pixels.data(), frames[i]->palette.data(),
                                    static_cast<int64_t>(i)));
-    take(false);
-  }
   capture_video_end(&v);
-  EXPECT_EQ(take(true), AVERROR_EOF);
-  av_packet_free(&p);
+  taker.join();
+  if (coded) *coded = v.coded_sent;
   capture_video_close(&v);
   return out;
 }
@@ -137,6 +145,35 @@ TEST(CaptureVideo, FramesCodedAloneComeBackInOrderAndARepeatIsThePacketAgain) {
   }
 }
 
+TEST(CaptureVideo, ARepeatOfARecentFrameIsNotCodedAgainAndAnOlderOneIs) {
+  const scan a = make_scan(1), b = make_scan(2), c = make_scan(3), d = make_scan(4);
+  // The recent frames: three, each a scan-out and a raw frame's packet.
+  capture_video_config ring_of_three = config(".mkv", 3);
+  ring_of_three.repeat_budget = 3 * (320 * 200 * 4 + 320 * 200 * 3);
+  struct repeat_case {
+    const char* what;
+    std::vector<const scan*> frames;
+    uint64_t coded;
+  };
+  const repeat_case cases[] = {
+      {"a cycle of three comes round", {&a, &b, &c, &a, &b, &c, &c, &a}, 3},
+      // The ring holds b c d when a comes again, then c d a for b.
+      {"a cycle of four is coded again", {&a, &b, &c, &d, &a, &b, &d, &b}, 6},
+  };
+  for (const repeat_case& r : cases) {
+    SCOPED_TRACE(r.what);
+    std::string extradata;
+    uint64_t coded = 0;
+    const std::vector<packet_copy> packets = encode(ring_of_three, r.frames, &extradata, &coded);
+    EXPECT_EQ(coded, r.coded);
+    ASSERT_EQ(packets.size(), r.frames.size());
+    for (size_t i = 0; i < packets.size(); ++i) {
+      EXPECT_EQ(packets[i].pts, static_cast<int64_t>(i));
+      EXPECT_TRUE(decode_ffv1(extradata, packets[i].bytes) == rgb_of(*r.frames[i])) << i;
+    }
+  }
+}
+
 #if !defined(__has_feature)
 #define __has_feature(x) 0
 #endif
@@ -149,15 +186,19 @@ constexpr bool thread_sanitized = false;
 TEST(CaptureVideo, TheNumberOfEncodersDoesNotChangeABit) {
   const scan a = make_scan(1), b = make_scan(5), c = make_scan(9);
   const std::vector<const scan*> frames{&a, &b, &c, &c, &b, &a, &c, &b, &a, &a};
+  // A size coded in slices (the native picture is one).
+  capture_settings vga;
+  vga.width = 640;
+  vga.height = 480;
   std::string one_extradata, many_extradata;
-  const std::vector<packet_copy> one = encode(config(".mkv", 1), frames, &one_extradata);
-  const std::vector<packet_copy> many = encode(config(".mkv", 4), frames, &many_extradata);
+  const std::vector<packet_copy> one = encode(config(".mkv", 1, vga), frames, &one_extradata);
+  const std::vector<packet_copy> many = encode(config(".mkv", 4, vga), frames, &many_extradata);
   // A budget for one encoder: the four workers become its slice threads.
   // libavcodec's slice threads hand work on in ways a thread sanitizer
   // cannot follow (the library is not instrumented), so that build codes
   // them on one thread.
-  capture_video_config sliced_config = config(".mkv", thread_sanitized ? 1 : 4);
-  sliced_config.memory_budget = 320 * 200 * 148;
+  capture_video_config sliced_config = config(".mkv", thread_sanitized ? 1 : 4, vga);
+  sliced_config.memory_budget = 640 * 480 * 148;
   std::string sliced_extradata;
   const std::vector<packet_copy> sliced = encode(sliced_config, frames, &sliced_extradata);
   EXPECT_EQ(one_extradata, many_extradata);
