@@ -56,13 +56,12 @@ void setgrp(uint8_t* tgscr, int txres, int tyres) {
   yRes = tyres;
 }
 
-void prevr() {
-  frameCount.fetch_add(1);
-  // The waiting side sleeps on the counter instead of spinning on it.
-  frameCount.notify_all();
-}
+void prevr() { frameCount.fetch_add(1); }
 
 void WaitFrame() {
+  // The refreshes that passed while the show drew count before the wait
+  // starts, so that it ends at the first refresh after it began.
+  pc_timer_catch_up();
   const uint32_t old = frameCount.load();
   while (frameCount.load() == old) pc_wait_change(frameCount, old);
 }

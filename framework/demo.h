@@ -11,7 +11,8 @@ extern int SndCnfg;
 extern uint8_t* VideoMem;
 extern uint8_t* tscr;
 extern int xRes, yRes;
-// Written only by prevr, on the sound kit's timer; everything else reads.
+// Written only by prevr, on the sound kit's timer (the show's thread);
+// everything else reads.
 extern std::atomic<uint32_t> frameCount;
 extern MIDASmodule module;
 extern int modLoaded;

@@ -29,6 +29,11 @@ struct pc_host {
   void (*scanout)(uint64_t tick) = nullptr;
   // Real time: handles the host's events while the program waits.
   void (*idle)() = nullptr;
+  // Real time: a host that shows something between the show's refreshes (a
+  // display refreshing faster than the show) gives the dot it is next due
+  // at (0: none) and is woken there, inside the program's waits, to show it.
+  uint64_t (*wake_due)() = nullptr;
+  void (*wake)() = nullptr;
   // Virtual time: the music rendered in step with the clock (interleaved
   // stereo, 16-bit); without it the music is not rendered at all.
   void (*sound)(const int16_t* samples, int frames) = nullptr;

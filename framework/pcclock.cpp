@@ -9,14 +9,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 
 namespace {
 
 using steady = std::chrono::steady_clock;
 
-// Written on the show's thread only, under real_lock, which the sound
-// kit's timer thread reads it under.
+// Written on the show's thread only, under real_lock, which another
+// thread reading the clock (the audio device's) reads it under.
 std::atomic<bool> virtual_mode{true};
 // The kind of time the host runs on, which a seek's replay leaves for the
 // virtual clock and hands back to.
@@ -24,17 +23,16 @@ bool host_virtual = true;
 
 // Real time: the clock reads anchor_dot + the time since anchor_time at
 // rate_num / rate_den, or stands at anchor_dot while stopped. Every change
-// starts from the reading at that moment and wakes the sleepers; a restart
-// (a new epoch) also tells the timer the tick it fires next.
+// starts from the reading at that moment and wakes the sleepers.
 std::mutex real_lock;
 std::condition_variable real_changed;
 steady::time_point anchor_time;
 uint64_t anchor_dot = 0;
 uint64_t rate_num = 1, rate_den = 1;
 bool stopped = false;
-uint64_t epoch = 0;
-uint64_t epoch_next_tick = 1;
-// The next tick the timer fires.
+// Real time: the next tick the sound kit's timer fires. The show's thread
+// fires it in its waits, which wake at every refresh anyway, so no thread
+// of its own wakes for it.
 uint64_t timer_next_tick = 1;
 
 // A sleeper on a clock that does not move looks again this often.
@@ -84,9 +82,16 @@ void hand_back(uint64_t tick) {
   std::lock_guard<std::mutex> g(real_lock);
   virtual_mode = false;
   last_scanout = tick - 1;
-  ++epoch;
-  epoch_next_tick = timer_next_tick = tick + 1;
+  timer_next_tick = tick + 1;
   re_anchor(tick * pc_dots_per_refresh, study_state().paused);
+}
+
+// Real time: fires the sound kit's timer once for every tick up to `tick`
+// it has not fired for, in order. A frame that takes several refreshes to
+// draw has them all fired at its next wait, before that wait looks at what
+// the timer changes.
+void fire_timer(uint64_t tick) {
+  while (timer_next_tick <= tick) soundkit_timer_tick(timer_next_tick++);
 }
 
 void run_virtual_tick() {
@@ -109,6 +114,7 @@ void serve(bool steps) {
   if (virtual_mode) return;
   if (steps) study_release_step();
   const uint64_t tick = pc_tick_index();
+  fire_timer(tick);
   if (tick == last_scanout) return;
   last_scanout = tick;
   const pc_host& host = host_plugged();
@@ -116,6 +122,20 @@ void serve(bool steps) {
   if (host.idle) host.idle();
   study_hold();
 }
+
+// Real time: the host's wake, when it is due by now; else the dot it is
+// next due at (0: none).
+uint64_t host_wake() {
+  const pc_host& host = host_plugged();
+  if (virtual_mode || !host.wake_due || !host.wake) return 0;
+  const uint64_t due = host.wake_due();
+  if (due == 0 || due > pc_now()) return due;
+  host.wake();
+  return host.wake_due();
+}
+
+// The earlier of two dots, 0 meaning none.
+uint64_t earlier(uint64_t a, uint64_t b) { return a == 0 ? b : b == 0 || a < b ? a : b; }
 
 // Real time, stopped (study mode's pause): a wait for a moment before the
 // next tick, such as a retrace's end, is over at once, the clock standing
@@ -141,8 +161,7 @@ void pc_clock_start(bool virtual_time, uint64_t ticks_passed) {
   if (virtual_time) return;
   std::lock_guard<std::mutex> g(real_lock);
   virtual_mode = false;
-  ++epoch;
-  epoch_next_tick = timer_next_tick = ticks_passed + 1;
+  timer_next_tick = ticks_passed + 1;
   rate_num = rate_den = 1;
   re_anchor(ticks_passed * pc_dots_per_refresh, false);
 }
@@ -200,25 +219,8 @@ void pc_sleep_until_dot(uint64_t t) {
   real_changed.wait_until(g, real_time_of(t));
 }
 
-bool pc_await_tick(uint64_t* tick, uint64_t* seen_epoch) {
-  std::unique_lock<std::mutex> g(real_lock);
-  if (virtual_mode) {
-    real_changed.wait_for(g, still_slice);
-    return false;
-  }
-  if (*seen_epoch != epoch) {
-    *seen_epoch = epoch;
-    *tick = epoch_next_tick;
-  }
-  if (real_dots(steady::now()) >= *tick * pc_dots_per_refresh) {
-    timer_next_tick = ++*tick;
-    return true;
-  }
-  if (stopped)
-    real_changed.wait_for(g, still_slice);
-  else
-    real_changed.wait_until(g, real_time_of(*tick * pc_dots_per_refresh));
-  return false;
+void pc_timer_catch_up() {
+  if (!virtual_mode) fire_timer(pc_tick_index());
 }
 
 void pc_wait_until(uint64_t t) {
@@ -234,9 +236,11 @@ void pc_wait_until(uint64_t t) {
   for (;;) {
     const uint64_t now = pc_now();
     if (now >= t) break;
-    // Wake at every tick on the way so the display keeps refreshing.
+    // Wake at every tick on the way so the display keeps refreshing, and
+    // where the host asks to.
     const uint64_t next_tick = (now / pc_dots_per_refresh + 1) * pc_dots_per_refresh;
-    if (!study_release_step()) pc_sleep_until_dot(next_tick < t ? next_tick : t);
+    const uint64_t until = earlier(host_wake(), next_tick < t ? next_tick : t);
+    if (!study_release_step()) pc_sleep_until_dot(until);
     serve(false);
   }
 }
@@ -252,14 +256,12 @@ void pc_wait_change(const std::atomic<uint32_t>& v, uint32_t old) {
   // pass while the host is served belongs to the next wait, once the show
   // has drawn its frame.
   if (v.load() != old) return;
-  // Only the timer changes what the waits watch: while it has yet to fire
-  // the tick the clock stands at, that firing ends this wait.
-  bool fired;
-  {
-    std::lock_guard<std::mutex> g(real_lock);
-    fired = timer_next_tick * pc_dots_per_refresh > real_dots(steady::now());
+  // Only the timer changes what the waits watch, and the service above
+  // fired it for every tick the clock has reached: the next tick's firing
+  // ends this wait. Between the refreshes the host's wakes come first.
+  study_release_step();
+  while (!virtual_mode && v.load() == old) {
+    pc_sleep_until_dot(earlier(host_wake(), timer_next_tick * pc_dots_per_refresh));
+    serve(false);
   }
-  if (fired) study_release_step();
-  v.wait(old);
-  serve(false);
 }

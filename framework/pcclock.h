@@ -45,26 +45,29 @@ uint64_t pc_tick_index();
 // Waits until the clock reaches t (virtual: moves it there, running every
 // tick on the way).
 void pc_wait_until(uint64_t t);
-// Waits until v no longer holds old. Under real time this sleeps on the
-// atomic (the tick's writer notifies it); under virtual time it runs ticks
-// until the value changes.
+// Waits until v, which only the kit's timer changes, no longer holds old.
+// Under real time this sleeps until each next tick and fires the timer
+// there; under virtual time it runs ticks until the value changes.
 void pc_wait_change(const std::atomic<uint32_t>& v, uint32_t old);
 
 // A virtual tick runs, in order: the plugged host's scan-out, the key
 // queue's scripted presses, the sound kit's timer (soundkit_virtual_tick).
-// Under real time the kit's timer runs on a thread of its own.
+// Under real time the show's own thread fires the kit's timer
+// (soundkit_timer_tick) in its waits, once for every tick that has passed:
+// they wake at each refresh anyway, so no thread wakes for the timer alone.
 
-// Real time: once a refresh has passed since the last scan-out, shows the
-// display and lets the host handle its events (the plugged host's scan-out
-// and idle, framework/host.h). Every wait does this; code
-// that blocks on something else (the terminal) calls it while it waits.
+// Real time: fires the kit's timer for the ticks that have passed and
+// once a refresh has passed since the last scan-out, shows the display and
+// lets the host handle its events (the plugged host's scan-out and idle,
+// framework/host.h). Every wait does this; code that blocks on something
+// else (the terminal) calls it while it waits.
 void pc_service();
+// Real time: fires the kit's timer for the ticks that have passed, and
+// nothing else: a wait for the timer's next firing calls it before it
+// reads what the timer changes, so the frame it ends is the one after
+// what has passed.
+void pc_timer_catch_up();
 
 // Real time: sleeps until the clock reaches dot t, or less when the clock
 // stops, changes its rate or goes on: callers look at the clock again.
 void pc_sleep_until_dot(uint64_t t);
-// For the sound kit's timer thread: true when the clock has reached tick
-// *tick (which then moves on), false after a while without (the caller
-// looks at its own flags and asks again). A clock started again (a seek's
-// hand-back) has its own next tick, which *seen_epoch tells apart.
-bool pc_await_tick(uint64_t* tick, uint64_t* seen_epoch);

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -15,8 +14,6 @@
 #include <mutex>
 #include <new>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "framework/host.h"
@@ -65,12 +62,20 @@ uint64_t buffers_filled = 0;
 uint64_t buffers_at_tail_end = 0;
 std::condition_variable buffer_filled;
 
+// The live device asks for its first buffer of a module up to a buffer's
+// time after the module started, and plays what it gets from then on: that
+// buffer starts where the picture is, so that the sound keeps with the
+// picture however late the request comes. Under play_lock: the dot where
+// the module's first frame belongs (the start of the refresh it started
+// in), and whether the device has yet to ask for it.
+uint64_t live_start_dot = 0;
+bool live_start_pending = false;
+
+// The clock fires the timer at every tick, on the show's thread: under
+// virtual time as it runs the tick (soundkit_virtual_tick), under real time
+// in the show's waits (soundkit_timer_tick).
 MIDAStimerCallback pre_retrace = nullptr;
-// Under virtual time the clock runs the timer (soundkit_virtual_tick);
-// under real time the kit's own thread does.
-bool virtual_timer = false;
-std::atomic<bool> timer_running{false};
-std::thread timer_thread;
+bool timer_set = false;
 
 std::vector<int16_t> tick_buffer;
 
@@ -131,9 +136,25 @@ void live_score(int16_t* out, int frames) {
   live_at += n * static_cast<uint64_t>(live_speed.num) / static_cast<uint64_t>(live_speed.den);
 }
 
+// Renders and lets go the module's next `frames` frames. Under play_lock.
+void drop_music(soundkit_module* m, uint64_t frames) {
+  std::vector<int16_t> discard(4096 * 2);
+  while (frames > 0) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(frames, 4096));
+    if (read_music(m, n, discard.data()) == 0) break;
+    frames -= n;
+  }
+}
+
 void render_live(int16_t* out, int frames) {
   std::lock_guard<std::mutex> g(play_lock);
   int done = 0;
+  if (playing && live_start_pending && score.empty()) {
+    live_start_pending = false;
+    const uint64_t now = pc_now();
+    if (now > live_start_dot)
+      drop_music(playing, (now - live_start_dot) * soundkit_mix::sample_rate / pc_dot_clock_hz);
+  }
   if (!score.empty()) {
     live_score(out, frames);
     done = frames;
@@ -217,19 +238,8 @@ int score_tick(uint64_t tick) {
   return static_cast<int>(heard);
 }
 
-// Real time: the kit's timer fires at every display refresh.
-// It follows the clock through pauses, rates and a seek's hand-back.
-void timer_loop() {
-  uint64_t tick = 0, epoch = 0;
-  while (timer_running.load()) {
-    if (!pc_await_tick(&tick, &epoch) || !timer_running.load()) continue;
-    if (pre_retrace) pre_retrace();
-  }
-}
-
 void stop_timer() {
-  if (timer_running.exchange(false) && timer_thread.joinable()) timer_thread.join();
-  virtual_timer = false;
+  timer_set = false;
   pre_retrace = nullptr;
 }
 
@@ -342,22 +352,8 @@ int MIDASsetTimerCallbacks(uint32_t rate, int displaySync, MIDAStimerCallback pr
   // Only the display-synchronised timer exists here: it fires at every
   // refresh of the emulated display.
   if (!initialised || rate == 0 || !displaySync || kit_fault_is(kit_fault::timer)) return 0;
-  stop_timer();
   pre_retrace = preVR;
-  if (pc_clock_is_virtual()) {
-    virtual_timer = true;
-  } else {
-    timer_running = true;
-    try {
-      timer_thread = std::thread(timer_loop);
-    } catch (const std::system_error& e) {
-      timer_running = false;
-      pre_retrace = nullptr;
-      std::fprintf(stderr, "kelvar: cannot start the refresh timer's thread (%s)\n",
-                   e.code().message().c_str());
-      return 0;
-    }
-  }
+  timer_set = true;
   return 1;
 }
 
@@ -367,11 +363,14 @@ int MIDASremoveTimerCallbacks() {
   return 1;
 }
 
+void soundkit_timer_tick(uint64_t) {
+  if (timer_set && pre_retrace) pre_retrace();
+}
+
 void soundkit_virtual_tick(uint64_t tick) {
-  // A seek's replay runs a real-time show on the virtual clock, where the
-  // timer's thread stands still: the replay's ticks fire the timer here, or
-  // the show would wait unseen for a refresh that never comes.
-  if (!virtual_timer && !timer_running.load()) return;
+  // A seek's replay runs a real-time show on the virtual clock: its ticks
+  // fire the timer here, as a virtual show's do.
+  if (!timer_set) return;
   if (pre_retrace) pre_retrace();
   const auto sink = host_plugged().sound;
   if (!sink) return;
@@ -428,6 +427,8 @@ int MIDASplayModule(MIDASmodule module, int) {
   if (!initialised || !module) return 0;
   std::lock_guard<std::mutex> g(play_lock);
   playing = module;
+  live_start_dot = pc_tick_index() * pc_dots_per_refresh;
+  live_start_pending = card.kind == kit_card_kind::live;
   return 1;
 }
 
@@ -488,11 +489,5 @@ void soundkit_score_live(int64_t from_tick, bool running, const study_speed& spe
 
 void soundkit_skip_music(uint64_t ticks) {
   std::lock_guard<std::mutex> g(play_lock);
-  if (!playing) return;
-  std::vector<int16_t> discard(4096 * 2);
-  for (uint64_t left = frames_until(ticks); left > 0;) {
-    const size_t n = static_cast<size_t>(std::min<uint64_t>(left, 4096));
-    if (read_music(playing, n, discard.data()) == 0) break;
-    left -= n;
-  }
+  if (playing) drop_music(playing, frames_until(ticks));
 }

@@ -52,7 +52,10 @@ void soundkit_score_live(int64_t from_tick, bool running, const study_speed& spe
 // for the plugged host's sound sink (framework/host.h); without a sink
 // nothing is rendered.
 // The clock calls this at every tick under virtual time, after the scan-out
-// (framework/pcclock.cpp), in place of the real timer's thread: the kit's
-// timer callback fires, then the tick's music goes to the sink. While no
-// timer callbacks are set it does nothing.
+// (framework/pcclock.cpp): the kit's timer callback fires, then the tick's
+// music goes to the sink. While no timer callbacks are set it does nothing.
 void soundkit_virtual_tick(uint64_t tick);
+// Under real time the clock calls this once for each tick, in order, on the
+// show's thread as it waits (framework/pcclock.h): the kit's timer callback
+// fires, if one is set.
+void soundkit_timer_tick(uint64_t tick);

@@ -13,8 +13,9 @@
 
 namespace {
 
-// The arguments the page passes: --fast, --trace, --study, --paused-at N
-// (web_options) and --part P, which starts at part pictures, torus or
+// The arguments the page passes: --fast, --trace, --study, --paused-at N,
+// --present M (web_options: auto, or any other way, which keeps the show's
+// own clock) and --part P, which starts at part pictures, torus or
 // tunnel.
 void parse(int argc, char** argv, web_options* o, show_part* first) {
   for (int i = 1; i < argc; ++i) {
@@ -25,6 +26,9 @@ void parse(int argc, char** argv, web_options* o, show_part* first) {
       o->trace = true;
     } else if (std::strcmp(a, "--study") == 0) {
       o->study = true;
+    } else if (std::strcmp(a, "--present") == 0 && i + 1 < argc) {
+      const char* m = argv[++i];
+      o->present = std::strcmp(m, "auto") == 0 ? present_mode::automatic : present_mode::display;
     } else if (std::strcmp(a, "--paused-at") == 0 && i + 1 < argc) {
       o->paused_at = std::strtoll(argv[++i], nullptr, 10);
     } else if (std::strcmp(a, "--part") == 0 && i + 1 < argc) {

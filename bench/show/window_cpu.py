@@ -10,6 +10,15 @@ manager to honour a full-screen request, and a window of the screen's size
 costs what full screen does. --variant ARGS (more than once) runs each
 program once per variant in every round, with those arguments added (one
 string, split as a shell would): two modes measured in the same run.
+With more than one program or variant it also reports, for each two, the
+ratio of the program's CPU taken in the same round (min / median / max),
+so that a change on a shared machine is told by runs that saw one load.
+
+What presenting costs is told apart by a build of the same commit whose
+window never draws, passed as one more --kelvar:
+
+    cmake --preset player -B build/never-presents -DKELVAR_NEVER_PRESENTS=ON
+    cmake --build build/never-presents --target kelvar kelvar_sdl
 
     bench/show/window_cpu.py [--runs N] [--size WxH] [--fullscreen]
                              [--kelvar PATH [--kelvar PATH ...]]
@@ -91,3 +100,9 @@ for k, v in runs:
     print(k + (f" {v}" if v else ""))
     print(f"  kelvar  {mmm([r[0] for r in rows[(k, v)]])}")
     print(f"  Xvfb    {mmm([r[1] for r in rows[(k, v)]])}")
+for i, a in enumerate(runs):
+    for b in runs[i + 1:]:
+        name = lambda r: r[0] + (f" {r[1]}" if r[1] else "")
+        ratios = [x[0] / y[0] for x, y in zip(rows[a], rows[b]) if y[0] > 0]
+        if ratios:
+            print(f"{name(a)}\n  / {name(b)}: {mmm(ratios)}")

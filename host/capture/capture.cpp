@@ -108,13 +108,20 @@ void say_cannot_write(const std::string& why) {
 void discard();
 [[noreturn]] void give_up(const std::string& why);
 
+// Why a frame could not be sent: a writer that failed cancels the video, so
+// its own reason (a full disk, the file-size limit) comes first.
+std::string send_failure() {
+  std::string why;
+  return capture_writer_failed(&writer, &why) ? why : video.error;
+}
+
 // Blended frames up to (not including) frame `end` go to the encoders:
 // those whose scan-outs have all come, or all of them at the capture's end.
 void send_blended(uint64_t end, bool at_end) {
   for (; blended_frames < end && (at_end || blender->covered(blended_frames)); ++blended_frames) {
     blender->draw(blended_frames, blended_rgb.data());
     if (!capture_video_send_rgb(&video, blended_rgb.data(), static_cast<int64_t>(blended_frames)))
-      give_up(video.error);
+      give_up(send_failure());
   }
 }
 
@@ -274,7 +281,7 @@ void close_unfinished() {
 // Stops and frees everything without finishing the file, and removes it.
 void discard() {
   active = false;
-  capture_video_cancel(&video);
+  capture_video_cancel(&video, "stopped");
   capture_writer_join(&writer);
   close_unfinished();
 }
@@ -332,10 +339,6 @@ bool capture_start(const capture_settings& s, pc_host* host) {
   if (s.timecode &&
       !capture_timecode_open(&timecode, *format, video_time_base, c.global_header, &error))
     return start_failed(error);
-  // A range's end is known now; MP4 takes its chapters' ends only now.
-  output.video_end = s.last_tick ? static_cast<int64_t>(capture_frames_before(
-                                       s.last_tick - study_tick_before_shown(), s.fps))
-                                 : 0;
   if (!capture_output_open(&output, *format, temp_url(), capture_video_codec(&video), audio.codec,
                            timecode.codec, &error))
     return start_failed(error);
@@ -381,7 +384,7 @@ void capture_scanout(uint64_t tick) {
   } else {
     for (uint64_t n = begin; n < end; ++n)
       if (!capture_video_send(&video, pixels, palette, static_cast<int64_t>(n)))
-        give_up(video.error);
+        give_up(send_failure());
   }
   video_frames = end;
   capture_progress_update(&progress, tick, tick - first_tick, vga_label_part());

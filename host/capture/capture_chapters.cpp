@@ -6,7 +6,6 @@ extern "C" {
 }
 
 #include <array>
-#include <cstring>
 
 #include "framework/demo.h"
 #include "framework/show_length.h"
@@ -29,7 +28,7 @@ std::array<part_span, 3> part_spans() {
            {"Tunnel", torus_end, torus_end + tunnel_part_refreshes}}};
 }
 
-// Chapters waiting for the file's end (capture_chapters_wait_for_end).
+// The chapters' layout, kept until the file's end is known.
 struct waiting_chapters {
   uint64_t first_tick = 0;
   int fps = 0;
@@ -74,20 +73,11 @@ bool capture_chapters_add(AVFormatContext* format, uint64_t first_tick, int fps,
   for (unsigned i = 0; i < format->nb_streams; ++i)
     format->streams[i]->disposition |= AV_DISPOSITION_DEFAULT;
   waiting = {first_tick, fps, video_time_base};
-  if (capture_chapters_wait_for_end(format)) return true;
-  return add_part_chapters(format, first_tick, fps, video_time_base);
-}
-
-bool capture_chapters_wait_for_end(const AVFormatContext* format) {
-  const char* name = format->oformat->name;
-  return std::strcmp(name, "matroska") == 0 || std::strcmp(name, "webm") == 0;
+  return true;
 }
 
 bool capture_chapters_end_at(AVFormatContext* format, int64_t end) {
-  // Before the header, a range's end; after it, the file's.
-  if (capture_chapters_wait_for_end(format) && format->pb && format->nb_chapters == 0 &&
-      !add_part_chapters(format, waiting.first_tick, waiting.fps, waiting.time_base))
-    return false;
+  if (!add_part_chapters(format, waiting.first_tick, waiting.fps, waiting.time_base)) return false;
   unsigned kept = 0;
   for (unsigned i = 0; i < format->nb_chapters; ++i) {
     AVChapter* c = format->chapters[i];

@@ -33,8 +33,9 @@ const capture_format formats[] = {
     {".mp4", "mp4", "movflags=+faststart", "libx264", "yuv420p",
      "preset=superfast:crf=18:x264-params=sliced-threads=1", false, 0, 8, 0, "aac", "fltp", 256000},
     // FFV1 keeps a cleared packet buffer of 148 bytes a pixel (its worst
-    // case), for as long as the encoder is open. Up to 400x300, 16 encoders
-    // of that fit the memory budget, so the native picture is one slice.
+    // case; libavcodec allocates a sixteenth more), for as long as the
+    // encoder is open. Up to 400x300, 16 encoders of that fit the memory
+    // budget, so the native picture is one slice.
     {".mkv", "matroska", "write_crc32=0", "ffv1", "bgr0",
      "g=1:level=3:coder=rice:context=0:slices=16:slicecrc=0", true, 148, 0, 400 * 300, "flac",
      "s16", 0},

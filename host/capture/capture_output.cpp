@@ -53,8 +53,7 @@ bool capture_output_open(capture_output* o, const capture_format& f, const std::
   const bool fps = video->time_base.num == 1;
   if (!o->video || !o->audio || (subtitle && !o->subtitle) ||
       !capture_chapters_add(o->format, study_tick_before_shown(), fps ? video->time_base.den : 0,
-                            video->time_base) ||
-      (o->video_end > 0 && !capture_chapters_end_at(o->format, o->video_end))) {
+                            video->time_base)) {
     *error = "out of memory";
     capture_output_close(o);
     return false;

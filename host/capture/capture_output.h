@@ -17,8 +17,7 @@ struct capture_output {
   AVStream* audio = nullptr;
   AVStream* subtitle = nullptr;  // the timecode track, where there is one
   // The video frames the file holds, in the video's time base, for the
-  // chapters' ends: where it is known before the file opens (a range's
-  // end; 0: not known), and again before the video ends.
+  // chapters' ends: set when the video ends.
   int64_t video_end = 0;
 };
 

@@ -276,16 +276,20 @@ bool send_job(capture_video* v, capture_video_job job) {
   const capture_video_recent* earlier = v->intra ? recent_equal(v, hash, job.scan) : nullptr;
 
   std::unique_lock<std::mutex> g(v->lock);
+  // A deep queue lets the show draw ahead while the encoders catch up on a
+  // hard stretch (a few megabytes of scan-outs). The packets not taken yet
+  // count against it too: where the encoders outrun the writer (small FFV1
+  // frames), finished packets would otherwise pile up without end. A
+  // writer that fails cancels the video, which ends this wait.
+  const size_t most = 16 * v->workers.size();
+  v->wake_sender.wait(
+      g, [&] { return v->jobs.size() + v->done.size() < most || !v->error.empty(); });
+  if (!v->error.empty()) return false;
   if (earlier) {
     v->done[v->next_place++] = capture_video_slot{nullptr, job.pts, earlier->coded};
     v->wake_taker.notify_all();
-    return v->error.empty();
+    return true;
   }
-  // A deep queue lets the show draw ahead while the encoders catch up on a
-  // hard stretch (a few megabytes of scan-outs).
-  const size_t most = 16 * v->workers.size();
-  v->wake_sender.wait(g, [&] { return v->jobs.size() < most || !v->error.empty(); });
-  if (!v->error.empty()) return false;
   if (v->intra) {
     job.place = v->next_place++;
     capture_video_recent& r = v->recent[v->coded_sent % v->recent.size()];
@@ -326,6 +330,7 @@ int capture_video_receive(capture_video* v, AVPacket* packet, bool wait) {
       capture_video_slot slot = it->second;
       v->done.erase(it);
       ++v->next_taken;
+      v->wake_sender.notify_one();
       g.unlock();
       if (slot.packet) {
         av_packet_move_ref(packet, slot.packet);
@@ -354,13 +359,7 @@ void capture_video_end(capture_video* v) {
   v->wake_workers.notify_all();
 }
 
-void capture_video_cancel(capture_video* v) {
-  std::lock_guard<std::mutex> g(v->lock);
-  if (v->error.empty()) v->error = "stopped";
-  v->wake_workers.notify_all();
-  v->wake_sender.notify_all();
-  v->wake_taker.notify_all();
-}
+void capture_video_cancel(capture_video* v, const std::string& why) { fail(v, why); }
 
 void capture_video_close(capture_video* v) {
   {

@@ -30,7 +30,7 @@ struct capture_video_config {
   int workers = 1;             // threads for a format that codes frames alone
   // What their encoders may hold together: beyond it fewer run, and the
   // workers left over become slice threads of those that do. One FFV1
-  // encoder at 1600x1200 holds 284 MB; the budget keeps it the only one.
+  // encoder at 1600x1200 holds 302 MB; the budget keeps it the only one.
   int64_t memory_budget = int64_t{320} << 20;
   bool global_header = false;  // the container wants the codec's headers once, up front
   // What the recent frames kept for repeats may hold, each counted as its
@@ -100,8 +100,9 @@ struct capture_video {
 bool capture_video_open(capture_video* v, const capture_video_config& c, std::string* error);
 // The first encoder, for the stream's parameters.
 const AVCodecContext* capture_video_codec(const capture_video* v);
-// Queues a frame; waits while the workers are a few frames behind. False
-// once anything has failed.
+// Queues a frame; waits while the frames queued and the packets not yet
+// taken are many (the workers or the taker behind). False once anything has
+// failed or the video was cancelled.
 bool capture_video_send(capture_video* v, const uint8_t* pixels, const uint8_t* palette,
                         int64_t pts);
 // Queues a frame made already: 320x200 x r, g, b (a blend of scan-outs).
@@ -112,9 +113,10 @@ bool capture_video_send_rgb(capture_video* v, const uint8_t* rgb, int64_t pts);
 int capture_video_receive(capture_video* v, AVPacket* packet, bool wait);
 // No more frames: the encoders are flushed and the workers finish.
 void capture_video_end(capture_video* v);
-// Stops everything at once, as a failure would: waiting calls return and the
-// workers end.
-void capture_video_cancel(capture_video* v);
+// Stops everything at once, as a failure would, with why as its reason
+// unless a failure came first: waiting calls return false or an error, and
+// the workers end.
+void capture_video_cancel(capture_video* v, const std::string& why);
 // Stops the workers (if still running) and frees everything; nothing else
 // may be waiting on v.
 void capture_video_close(capture_video* v);

@@ -4,10 +4,16 @@
 
 namespace {
 
+// Nothing more is written: the video is cancelled with the reason, so the
+// show's thread, waiting for room among the packets this thread no longer
+// takes, stops waiting and ends the capture.
 void fail(capture_writer* w, const std::string& why) {
-  std::lock_guard<std::mutex> g(w->lock);
-  w->failed = true;
-  if (w->error.empty()) w->error = why;
+  {
+    std::lock_guard<std::mutex> g(w->lock);
+    w->failed = true;
+    if (w->error.empty()) w->error = why;
+  }
+  capture_video_cancel(w->video, why);
 }
 
 bool write_sound_packets(capture_writer* w, AVPacket* packet) {

@@ -4,25 +4,28 @@
 
 // The page's side of each call is in page.js, as window.kelvar_page.
 
-EM_JS(void, page_start_js, (), { kelvar_page.start(); });
-EM_JS(void, page_show_frame_js, (const uint8_t* pixels, const uint8_t* palette, double refresh), {
+EM_JS(double, page_display_millihertz_js, (), { return kelvar_present.display_millihertz(); });
+EM_JS(double, page_display_vsync_js, (), { return kelvar_present.display_vsync(); });
+EM_JS(void, page_start_js, (double start_ms, double display_ms),
+      { kelvar_page.start(start_ms, display_ms); });
+EM_JS(void, page_show_frame_js, (const uint8_t* pixels, const uint8_t* palette, double at_ms), {
   kelvar_page.show_frame(HEAPU8.subarray(pixels, pixels + 64000),
-                         HEAPU8.subarray(palette, palette + 768), refresh);
+                         HEAPU8.subarray(palette, palette + 768), at_ms);
 });
-EM_JS(void, page_play_sound_js, (const int16_t* samples, int frames, double position), {
+EM_JS(void, page_play_sound_js, (const int16_t* samples, int frames, double at_ms, double rate), {
   kelvar_page.play_sound(HEAP16.subarray(samples >> 1, (samples >> 1) + frames * 2), frames,
-                         position);
+                         at_ms, rate);
 });
 EM_JS(int, page_take_key_js, (), { return kelvar_page.take_key(); });
 EM_JS(int, page_stop_wanted_js, (), { return kelvar_page.stop_wanted() ? 1 : 0; });
 EM_JS(int, page_holds_js, (double tick), { return kelvar_page.holds(tick) ? 1 : 0; });
 EM_JS(void, page_trace_js, (const char* row), { kelvar_page.trace(UTF8ToString(row)); });
 EM_JS(void, page_show_study_frame_js,
-      (const uint8_t* pixels, const uint8_t* palette, double refresh, int at_once, double number,
+      (const uint8_t* pixels, const uint8_t* palette, double at_ms, int at_once, double number,
        const char* part, int step, const char* trace),
       {
         kelvar_page.show_frame(HEAPU8.subarray(pixels, pixels + 64000),
-                               HEAPU8.subarray(palette, palette + 768), at_once ? null : refresh, {
+                               HEAPU8.subarray(palette, palette + 768), at_once ? null : at_ms, {
                                  refresh : number,
                                  part : UTF8ToString(part),
                                  step : step,
@@ -41,14 +44,18 @@ EM_JS(int, page_take_study_command_js, (int* value), {
   return c.kind;
 });
 
-void page_start() { page_start_js(); }
-
-void page_show_frame(const uint8_t* pixels, const uint8_t* palette, uint64_t refresh) {
-  page_show_frame_js(pixels, palette, static_cast<double>(refresh));
+page_display page_display_now() {
+  return {static_cast<uint32_t>(page_display_millihertz_js()), page_display_vsync_js()};
 }
 
-void page_play_sound(const int16_t* samples, int frames, uint64_t position) {
-  page_play_sound_js(samples, frames, static_cast<double>(position));
+void page_start(double start_ms, double display_ms) { page_start_js(start_ms, display_ms); }
+
+void page_show_frame(const uint8_t* pixels, const uint8_t* palette, double at_ms) {
+  page_show_frame_js(pixels, palette, at_ms);
+}
+
+void page_play_sound(const int16_t* samples, int frames, double at_ms, double rate) {
+  page_play_sound_js(samples, frames, at_ms, rate);
 }
 
 int page_take_key() { return page_take_key_js(); }
@@ -59,9 +66,9 @@ bool page_holds(uint64_t tick) { return page_holds_js(static_cast<double>(tick))
 
 void page_trace(const char* row) { page_trace_js(row); }
 
-void page_show_study_frame(const uint8_t* pixels, const uint8_t* palette, double refresh,
+void page_show_study_frame(const uint8_t* pixels, const uint8_t* palette, double at_ms,
                            bool at_once, const page_frame_label& label) {
-  page_show_study_frame_js(pixels, palette, refresh, at_once ? 1 : 0,
+  page_show_study_frame_js(pixels, palette, at_ms, at_once ? 1 : 0,
                            static_cast<double>(label.refresh), label.part,
                            static_cast<int>(label.step), label.trace);
 }

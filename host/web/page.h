@@ -5,16 +5,26 @@
 
 #include <cstdint>
 
-// The first refresh begins now: the page takes this moment as the show's
-// start, for its pictures and its sound alike.
-void page_start();
-// The scan-out of a refresh, to be on screen from `refresh` refreshes
-// after the start (at once when the run is not paced): 64000 indices and
-// the 768-byte palette.
-void page_show_frame(const uint8_t* pixels, const uint8_t* palette, uint64_t refresh);
-// Music from `position` sample frames after the start, interleaved
-// stereo, 16-bit at 48 kHz.
-void page_play_sound(const int16_t* samples, int frames, uint64_t position);
+// The display as the page measures it from its animation frames: its rate
+// in thousandths of a hertz (0 while not known yet) and the time one of
+// its refreshes began.
+struct page_display {
+  uint32_t millihertz;
+  double vsync_ms;
+};
+page_display page_display_now();
+// The first refresh begins at start_ms: the page takes it as the show's
+// start, for its pictures and its sound alike. display_ms: the show's
+// refreshes keep to the display's, each this long (0: the show's own
+// clock), and the page picks them by its animation frames' times. Called
+// again when that changes.
+void page_start(double start_ms, double display_ms);
+// A scan-out, to be on screen from at_ms after the start (at once when the
+// run is not paced): 64000 indices and the 768-byte palette.
+void page_show_frame(const uint8_t* pixels, const uint8_t* palette, double at_ms);
+// Music to play from at_ms after the start, interleaved stereo 16-bit
+// sample frames at `rate` a second (48 kHz, or the slaved show's).
+void page_play_sound(const int16_t* samples, int frames, double at_ms, double rate);
 // The oldest key typed on the page and not yet taken, 0 when none.
 int page_take_key();
 // Whether the person has asked the page to end the program (Escape).
@@ -35,10 +45,9 @@ struct page_frame_label {
   uint32_t step;
   const char* trace;
 };
-// A scan-out as page_show_frame hands it, but at a time given in
-// refreshes (fractions too) after the start; `at_once`: on screen now, in
+// A scan-out as page_show_frame hands it; `at_once`: on screen now, in
 // place of any picture still waiting for its time.
-void page_show_study_frame(const uint8_t* pixels, const uint8_t* palette, double refresh,
+void page_show_study_frame(const uint8_t* pixels, const uint8_t* palette, double at_ms,
                            bool at_once, const page_frame_label& label);
 // The show's parts' lengths in refreshes, for the seek bar.
 void page_study_begin(uint64_t pictures, uint64_t torus, uint64_t tunnel);

@@ -33,7 +33,7 @@ const audio_wait_ms = 2000;
 const kelvar = {
   state: 'loading', start_wanted: false, plays: 0, status: null, stopped: false,
   lines: [], trace: [], click_ms: null, first_frame_ms: null, held: 0,
-  sound_frames: 0, sound_late: 0, first_sound: null, fade: null,
+  sound_frames: 0, sound_late: 0, sound_rate: null, first_sound: null, fade: null,
 };
 window.kelvar = kelvar;
 
@@ -46,10 +46,12 @@ const keys = [];
 const frames = [];        // pictures waiting for their time: { due, image }
 const spare_images = [];
 let last_due = 0;
+let frame_ms = refresh_ms;  // the last picture's time on screen
+let lead_ms = lead_s * 1000;
 let audio = null;
 let gain = null;          // every piece of the show's music plays through it
 let sound_end = 0;        // the audio clock's time the music queued so far ends
-let start_ms = 0;
+let start_ms = null;
 // The audio clock's time of the show's start, plus the lead: fixed at the
 // first music played, when the audio clock runs, from where its output is
 // heard at that moment, so the sound keeps to the pictures after it.
@@ -72,8 +74,8 @@ function paint(image, tag) {
 }
 
 // The picture for this display refresh, as ?present asks (present.js).
-function present() {
-  const shown = kelvar_present.frame(frames, performance.now(), spare_images);
+function present(vsync) {
+  const shown = kelvar_present.frame(frames, performance.now(), vsync, spare_images);
   if (shown) {
     paint(shown.image, shown.tag);
     if (!kelvar_present.keeps_frames) spare_images.push(shown.image);
@@ -96,12 +98,18 @@ function fade_out(at) {
 }
 
 window.kelvar_page = {
-  start() {
-    start_ms = performance.now();
+  // Again when the display's rate changes: the show's start stays.
+  start(at_ms, display_ms) {
+    kelvar_present.slave(display_ms);
+    // Slaved, the lead is whole display refreshes, so the pictures stay
+    // due on the display's grid.
+    lead_ms = display_ms ? Math.round(lead_s * 1000 / display_ms) * display_ms : lead_s * 1000;
+    if (start_ms === at_ms) return;
+    start_ms = at_ms;
     if (!fast) requestAnimationFrame(present);
   },
-  // refresh null: at once, in place of the pictures still waiting.
-  show_frame(pixels, shown_palette, refresh, tag) {
+  // at_ms null: at once, in place of the pictures still waiting.
+  show_frame(pixels, shown_palette, at_ms, tag) {
     if (kelvar.stopped) return;
     const palette = kelvar_present.palette(pixels, shown_palette);
     const image = spare_images.pop() || new ImageData(320, 200);
@@ -110,25 +118,29 @@ window.kelvar_page = {
     for (let i = 0; i < 256; ++i)
       colours[i] = 0xff000000 | (palette[3 * i + 2] << 16) | (palette[3 * i + 1] << 8) | palette[3 * i];
     for (let i = 0; i < 64000; ++i) rgba[i] = colours[pixels[i]];
-    if (fast || refresh === null) {
+    if (fast || at_ms === null) {
       for (const f of frames.splice(0)) spare_images.push(f.image);
       paint(image, tag);
       spare_images.push(image);
     } else {
-      last_due = start_ms + refresh * refresh_ms + lead_s * 1000;
-      frames.push({ due: last_due, image, tag });
+      const due = start_ms + at_ms + lead_ms;
+      frame_ms = frames.length || last_due ? due - last_due : refresh_ms;
+      last_due = due;
+      frames.push({ due, image, tag });
     }
   },
-  play_sound(samples, count, position) {
+  // rate: the music's sample frames a second (a slaved show's differs
+  // from the audio's).
+  play_sound(samples, count, at_ms, rate) {
     if (!audio || kelvar.stopped) return;
     if (audio_origin === null) {
       const heard = audio.getOutputTimestamp();
       const origin = heard.performanceTime
-          ? heard.contextTime + (start_ms - heard.performanceTime) / 1000 + lead_s
-          : audio.currentTime + (start_ms - performance.now()) / 1000 + lead_s;
-      audio_origin = Math.max(origin, audio.currentTime + margin_s - position / sample_rate);
+          ? heard.contextTime + (start_ms - heard.performanceTime + lead_ms) / 1000
+          : audio.currentTime + (start_ms - performance.now() + lead_ms) / 1000;
+      audio_origin = Math.max(origin, audio.currentTime + margin_s - at_ms / 1000);
     }
-    const at = audio_origin + position / sample_rate;
+    const at = audio_origin + at_ms / 1000;
     if (kelvar.first_sound === null)
       kelvar.first_sound = { at, now: audio.currentTime, running: audio.state === 'running' };
     // Music that comes too late is left out rather than played out of step.
@@ -136,7 +148,7 @@ window.kelvar_page = {
       kelvar.sound_late += count;
       return;
     }
-    const buffer = audio.createBuffer(2, count, sample_rate);
+    const buffer = audio.createBuffer(2, count, rate);
     const left = buffer.getChannelData(0);
     const right = buffer.getChannelData(1);
     for (let i = 0; i < count; ++i) {
@@ -147,8 +159,9 @@ window.kelvar_page = {
     source.buffer = buffer;
     source.connect(gain);
     source.start(at);
-    sound_end = at + count / sample_rate;
+    sound_end = at + count / rate;
     kelvar.sound_frames += count;
+    kelvar.sound_rate = rate;
   },
   take_key() { return keys.length ? keys.shift() : 0; },
   press(key) { keys.push(key); },
@@ -241,17 +254,20 @@ function run(instance) {
   Object.assign(kelvar, {
     state: 'running', plays: kelvar.plays + 1, status: null, stopped: false, lines: [], trace: [],
     click_ms: gesture_ms, first_frame_ms: null, held: 0, sound_frames: 0, sound_late: 0,
-    first_sound: null, fade: null,
+    sound_rate: null, first_sound: null, fade: null,
   });
   holds = new Set((options.get('hold') || '').split(',').filter(s => s).map(Number));
   keys.length = 0;
   frames.length = 0;
   audio_origin = null;
   sound_end = 0;
+  start_ms = null;
+  last_due = 0;
   const args = [];
   if (fast) args.push('--fast');
   if (options.has('trace')) args.push('--trace');
   if (options.get('part')) args.push('--part', options.get('part'));
+  args.push('--present', kelvar_present.mode);
   args.push(...kelvar_study.args());
   instance.callMain(args);
 }
@@ -305,7 +321,7 @@ function ended(status) {
   kelvar.state = 'ending';
   const plays_out = !fast && !kelvar.stopped && status === 1;
   if (audio) fade_out(plays_out ? sound_end : audio.currentTime + fade_s);
-  const end_ms = plays_out ? last_due + refresh_ms : performance.now();
+  const end_ms = plays_out ? last_due + frame_ms : performance.now();
   setTimeout(() => end_screen(status), Math.max(0, end_ms - performance.now()));
   load_program();
 }

@@ -15,6 +15,7 @@
 #include "framework/vga.h"
 #include "host/web/page.h"
 #include "host/web/show_trace.h"
+#include "host/web/web_pacing.h"
 #include "host/web/web_study.h"
 
 namespace {
@@ -26,6 +27,9 @@ uint64_t first_tick = 0;
 // is done, so that the first refresh's picture and music reach the page a
 // whole lead ahead of their time however long the set-up took.
 double start_ms = 0.0;
+// The plain run's time line from there: at the show's rate, or slaved to
+// the display (host/web/web_pacing.h).
+web_pacing pacing;
 bool started = false;
 uint8_t pixels[vga_bytes];
 uint8_t palette[768];
@@ -52,22 +56,17 @@ constexpr unsigned paused_poll_ms = 10;
 constexpr double refresh_period_ms =
     static_cast<double>(pc_dots_per_refresh) * 1000.0 / static_cast<double>(pc_dot_clock_hz);
 
-// The page clock's time of the end of refresh `refreshes` after the start.
-double refresh_ms(uint64_t refreshes) {
-  return start_ms + static_cast<double>(refreshes * pc_dots_per_refresh) * 1000.0 /
-                        static_cast<double>(pc_dot_clock_hz);
-}
-
-// Sample frames of the first `ticks` refreshes, as the sound kit counts them.
-uint64_t frames_until(uint64_t ticks) {
-  return ticks * pc_dots_per_refresh * soundkit_mix::sample_rate / pc_dot_clock_hz;
-}
+// Study mode keeps the show's own clock: its speeds and pauses are times
+// of their own.
+present_mode present() { return options.study ? present_mode::display : options.present; }
 
 void begin() {
   if (started) return;
   started = true;
   start_ms = emscripten_get_now();
-  page_start();
+  const page_display d = page_display_now();
+  pacing = web_pacing_start(present(), d.millihertz, start_ms, d.vsync_ms, first_tick);
+  page_start(start_ms, pacing.display_ms);
 }
 
 void sleep_until(double ms) {
@@ -75,13 +74,19 @@ void sleep_until(double ms) {
   if (wait >= 1.0) emscripten_sleep(static_cast<unsigned>(wait));
 }
 
+// Scan-out tick is taken at the end of refresh tick - 1, its time on the
+// page's clock (the page shows it a lead later). A display whose rate the
+// page now measures otherwise changes the time line from here.
 void pace(uint64_t tick) {
   begin();
   if (options.fast) {
     if (tick % fast_ticks_per_turn == 0) emscripten_sleep(0);
     return;
   }
-  sleep_until(refresh_ms(tick - first_tick));
+  const page_display d = page_display_now();
+  if (web_pacing_rerate(&pacing, present(), d.millihertz, d.vsync_ms, tick - 1))
+    page_start(start_ms, pacing.display_ms);
+  sleep_until(web_pacing_refresh_ms(pacing, tick));
 }
 
 // Study mode: a scan-out made while paused (a step, a seek's landing) is
@@ -109,7 +114,7 @@ void study_show(uint64_t tick) {
   const std::string row = options.trace ? show_trace_frame(tick) : std::string();
   scanout_indexed(pixels, palette);
   page_show_study_frame(
-      pixels, palette, begins / refresh_period_ms, s.paused,
+      pixels, palette, begins, s.paused,
       {study_number(tick - 1), vga_label_part(), vga_label_step(), options.trace ? row.c_str() : nullptr});
   if (options.trace) page_trace(row.c_str());
 }
@@ -139,7 +144,7 @@ void web_scanout(uint64_t tick) {
   } else {
     pace(tick);
     scanout_indexed(pixels, palette);
-    page_show_frame(pixels, palette, tick - 1 - first_tick);
+    page_show_frame(pixels, palette, web_pacing_refresh_ms(pacing, tick - 1) - start_ms);
     if (options.trace) page_trace(show_trace_frame(tick).c_str());
   }
   while (page_holds(tick)) emscripten_sleep(20);
@@ -153,11 +158,15 @@ void web_sound(const int16_t* samples, int frames) {
   if (options.trace) show_trace_sound(samples, frames);
   if (options.fast) return;
   if (options.study) {
-    page_play_sound(samples, frames, study_sound_at);
+    page_play_sound(samples, frames,
+                    static_cast<double>(study_sound_at) * 1000.0 / soundkit_mix::sample_rate,
+                    soundkit_mix::sample_rate);
     study_sound_at += static_cast<uint64_t>(frames);
     return;
   }
-  page_play_sound(samples, frames, frames_until(pc_tick_index() - 1) - frames_until(first_tick));
+  // The music the kit rendered at this tick, for the refresh that ended.
+  const uint64_t from = web_pacing_sound_frames(pc_tick_index() - 1);
+  page_play_sound(samples, frames, web_pacing_sound_ms(pacing, from) - start_ms, pacing.sound_rate);
 }
 
 }  // namespace

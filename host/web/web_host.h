@@ -1,10 +1,12 @@
 #pragma once
 // The browser's host: the show on the virtual clock, its scan-outs and its
-// lockstep music handed to the page, paced to the display's 70.086 Hz by
-// sleeping in each scan-out (the browser runs the program on its one page
+// lockstep music handed to the page, paced to the display's 70.086 Hz (or
+// to the page's display, web_pacing.h) by sleeping in each scan-out (the browser runs the program on its one page
 // thread, which sleeps by giving the page back its turn).
 
 #include <cstdint>
+
+#include "host/present_cadence.h"
 
 struct web_options {
   // No pacing: the show runs as fast as the browser draws it (the page
@@ -17,6 +19,9 @@ struct web_options {
   // numbers so (study_number).
   bool study = false;
   int64_t paused_at = -1;
+  // How the plain run meets the display: auto slaves the show's clock to a
+  // display whose rate fits (host/web/web_pacing.h).
+  present_mode present = present_mode::automatic;
 };
 
 // Starts the virtual clock as if ticks_passed refreshes had happened and

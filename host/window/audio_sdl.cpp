@@ -20,7 +20,10 @@ SDL_AudioSpec wanted() {
   s.freq = soundkit_mix::sample_rate;
   s.format = AUDIO_S16SYS;
   s.channels = soundkit_mix::channels;
-  s.samples = 1024;
+  // 42.7 ms a buffer: 23 requests a second, each a wake-up of the
+  // device's thread, and still under the 50 ms a sound may lag its picture
+  // (the kit starts a module's first buffer where the picture is).
+  s.samples = 2048;
   s.callback = fill;
   return s;
 }

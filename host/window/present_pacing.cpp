@@ -89,15 +89,27 @@ uint64_t display_refresh_at(uint64_t dot) {
   return dot * cadence.display_millihertz / (1000 * pc_dot_clock_hz);
 }
 
-present_now take_blend(uint64_t tick, present_mix* mix) {
-  keep(tick);
-  // The last display refresh that ended by this scan-out: every scan-out
-  // it covers has been taken.
-  const uint64_t ended = display_refresh_at(tick * pc_dots_per_refresh);
-  if (ended == 0 || (shown_any && ended - 1 <= shown_refresh)) return present_now::nothing;
+// A display faster than the show: blend shows each of its refreshes, woken
+// for each (present_pacing_wake), not once a scan-out.
+bool waking() {
+  return cadence.mode == present_mode::blend &&
+         cadence.display_millihertz > pc_refresh_millihertz;
+}
+// The display refresh the window was last woken in.
+uint64_t woken_refresh = 0;
+
+// The dot at which display refresh j begins.
+uint64_t display_refresh_start(uint64_t j) {
+  const uint64_t unit = 1000 * pc_dot_clock_hz;
+  return (j * unit + cadence.display_millihertz - 1) / cadence.display_millihertz;
+}
+
+// Mixes display refresh j, the one shown next.
+void mix_refresh(uint64_t j, present_mix* mix) {
   const bool first = !shown_any;
-  shown_refresh = ended - 1;
+  shown_refresh = j;
   shown_any = true;
+  mix->refresh = j;
   const present_pick pick = present_pick_at(cadence, shown_refresh);
   mix->count = pick.count;
   for (int i = 0; i < pick.count; ++i) {
@@ -109,6 +121,16 @@ present_now take_blend(uint64_t tick, present_mix* mix) {
   mix->changed =
       first ? whole : changed_between(mixed_from, kept_at(pick.scanout[pick.count - 1]).tick);
   mixed_from = kept_at(pick.scanout[0]).tick;
+}
+
+present_now take_blend(uint64_t tick, present_mix* mix) {
+  keep(tick);
+  if (waking()) return present_now::nothing;
+  // The last display refresh that ended by this scan-out: every scan-out
+  // it covers has been taken.
+  const uint64_t ended = display_refresh_at(tick * pc_dots_per_refresh);
+  if (ended == 0 || (shown_any && ended - 1 <= shown_refresh)) return present_now::nothing;
+  mix_refresh(ended - 1, mix);
   return present_now::blended;
 }
 
@@ -123,6 +145,7 @@ void present_pacing_start(present_mode mode, uint32_t display_millihertz, bool g
   for (kept_scanout& k : kept) k.tick = 0;
   taken_any = false;
   taken_tick = mixed_from = 0;
+  woken_refresh = 0;
 }
 
 const present_cadence& present_pacing_cadence() { return cadence; }
@@ -139,4 +162,23 @@ present_now present_pacing_take(uint64_t tick, present_mix* mix) {
   shown_refresh = now;
   shown_any = true;
   return present_now::newest;
+}
+
+uint64_t present_pacing_wake_due() {
+  return waking() ? display_refresh_start(woken_refresh + 1) : 0;
+}
+
+present_now present_pacing_wake(present_mix* mix) {
+  woken_refresh = display_refresh_at(pc_now());
+  if (!taken_any) return present_now::nothing;
+  // The display refreshes before `complete` ended by the last scan-out
+  // taken: every scan-out they cover is in.
+  const uint64_t complete = display_refresh_at(taken_tick * pc_dots_per_refresh);
+  uint64_t j = shown_any ? shown_refresh + 1 : 0;
+  if (complete == 0 || j >= complete) return present_now::nothing;
+  // Behind by more than the scan-outs kept hold (the show was busy): on
+  // from the newest.
+  if (complete - j > present_most_blended) j = complete - 1;
+  mix_refresh(j, mix);
+  return present_now::blended;
 }

@@ -4,11 +4,13 @@
 // each scan-out; it says whether this one goes up now, and for blend mixes
 // the scan-outs the display's last whole refresh covered.
 //
-// The window is woken at the show's refreshes only, so a display refresh
-// is counted on the show's clock and shown at the first scan-out after it
-// began (display), or once all the scan-outs it covers are in (blend, one
-// display refresh late). Where the renderer has vsync the present then
-// waits for the display's own refresh, so nothing tears.
+// A display refresh is counted on the show's clock and shown at the first
+// scan-out after it began (display), or once all the scan-outs it covers
+// are in (blend, one display refresh late). At a display faster than the
+// show, blend shows every display refresh's own mix: the window is woken
+// at each display refresh (present_pacing_wake) and shows the next one
+// complete, a few display refreshes late. Where the renderer has vsync the
+// present then waits for the display's own refresh, so nothing tears.
 
 #include <cstdint>
 
@@ -36,7 +38,14 @@ struct present_mix {
   blend_source sources[present_most_blended];
   int count = 0;
   pixel_rect changed;
+  uint64_t refresh = 0;  // the display refresh it mixes, from the clock's start
 };
 // At scan-out tick (the display as it is now): what to show. For blended,
 // mix says what.
 present_now present_pacing_take(uint64_t tick, present_mix* mix);
+// The dot at which the window is next to be woken between the scan-outs
+// (0: it is not; only blend at a display faster than the show is), and
+// what to show when it is: the mix of the next display refresh whose
+// scan-outs are all in, or nothing while none is.
+uint64_t present_pacing_wake_due();
+present_now present_pacing_wake(present_mix* mix);

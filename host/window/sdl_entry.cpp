@@ -11,6 +11,8 @@ bool open(const window_settings& settings, pc_host* host, std::string* why) {
   if (!window_open(settings, why)) return false;
   host->scanout = window_scanout;
   host->idle = window_events;
+  host->wake_due = window_wake_due;
+  host->wake = window_wake;
   host->audio = &sdl_audio;
   host->close = window_close;
   return true;

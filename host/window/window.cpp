@@ -28,6 +28,12 @@
 
 namespace {
 
+#ifdef KELVAR_NEVER_PRESENTS
+constexpr bool never_presents = true;
+#else
+constexpr bool never_presents = false;
+#endif
+
 SDL_Window* window = nullptr;
 sharp_scaler scaler;
 // Windows whose surface is not 4 bytes a pixel (16-bit displays): the
@@ -176,6 +182,7 @@ void present_gpu(pixel_rect changed) {
 // so no GPU emulation on machines without one, and only what changed is
 // redrawn and sent to the window system.
 void present(pixel_rect changed) {
+  if (never_presents) return;
   if (on_gpu) return present_gpu(changed);
   SDL_Surface* window_surface = SDL_GetWindowSurface(window);
   if (!window_surface) return;
@@ -414,6 +421,19 @@ bool window_open(const window_settings& settings, std::string* why) {
   return true;
 }
 
+// Shows what present_pacing said to: the newest scan-out (changed where it
+// differs from the one shown before) or a mix.
+void show(present_now now, const present_mix& mix, pixel_rect changed) {
+  // Blend mode shows nothing but mixes (a redraw after an expose draws the
+  // newest scan-out whole, and the next mix is then made whole), so pixels
+  // never mixes the two.
+  blended = now == present_now::blended;
+  if (blended) changed = make_mix(mix);
+  present(changed);
+  blended = false;
+  if (study) study_trace_shown(shown_status.refresh);
+}
+
 void window_scanout(uint64_t tick) {
   if (!window) return;
   present_mix mix;
@@ -423,23 +443,27 @@ void window_scanout(uint64_t tick) {
   // paused (a step) is the viewer's answer and goes up at once.
   if (study && (tick != given_tick + 1 || study_state().paused)) now = present_now::newest;
   given_tick = tick;
-  if (now == present_now::nothing) return;
+  // Woken for each display refresh, the window shows this scan-out in a
+  // mix a few display refreshes on.
+  const bool kept_for_wake = present_pacing_wake_due() != 0;
+  if (now == present_now::nothing && !kept_for_wake) return;
   // What F12 saves stays the newest scan-out, never a mix.
-  pixel_rect changed = display_changes();
+  const pixel_rect changed = display_changes();
   if (study) {
     // The clock tells study mode of this scan-out only once it is shown.
     shown_status.refresh = tick - 1;
     shown_status.part = vga_label_part();
     shown_status.step = vga_label_step();
   }
-  // Blend mode shows nothing but mixes (a redraw after an expose draws the
-  // newest scan-out whole, and the next mix is then made whole), so pixels
-  // never mixes the two.
-  blended = now == present_now::blended;
-  if (blended) changed = make_mix(mix);
-  present(changed);
-  blended = false;
-  if (study) study_trace_shown(shown_status.refresh);
+  if (now != present_now::nothing) show(now, mix, changed);
+}
+
+uint64_t window_wake_due() { return window ? present_pacing_wake_due() : 0; }
+
+void window_wake() {
+  present_mix mix;
+  const present_now now = present_pacing_wake(&mix);
+  if (now != present_now::nothing) show(now, mix, {});
 }
 
 void window_events() {

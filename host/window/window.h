@@ -15,4 +15,7 @@ bool window_open(const window_settings& settings, std::string* why);
 // The clock's hooks while the window is up.
 void window_scanout(uint64_t tick);
 void window_events();
+// Between the scan-outs, at a display faster than the show (blend).
+uint64_t window_wake_due();
+void window_wake();
 void window_close();

@@ -661,17 +661,16 @@ const fault_case cases[] = {
             },
         .in_child = no_thread_can_start,
     },
+    // The refresh timer runs on the show's own thread: a window without
+    // sound needs no thread of the program's and plays to the end.
     {
-        .name = "window whose refresh timer cannot start",
+        .name = "window without sound in which no thread can start",
         .prepare = copy_all_data,
         .args = {"--part", "tunnel"},
-        .status = 0,
+        .status = 1,
         .check =
             [](const std::string&, const program_run& r) {
-              EXPECT_EQ(r.err,
-                        "kelvar: no sound output found; the show plays without sound\n"
-                        "kelvar: cannot start the refresh timer's thread (Resource temporarily "
-                        "unavailable)\n");
+              EXPECT_EQ(r.err, "kelvar: no sound output found; the show plays without sound\n");
             },
         .xvfb_depth = 24,
         .environment = {"SDL_AUDIODRIVER=no-such-driver"},

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/demo.h"
@@ -119,9 +121,11 @@ TEST_F(Music, SkippingToARefreshGivesTheSamplesPlayingThroughWouldGive) {
   EXPECT_EQ(skipped, through);
 }
 
-// The live clock: the kit's timer thread counts refreshes while the main
-// flow sleeps in WaitFrame, and the audio device's thread plays the module.
-TEST(RealTime, TimerThreadCountsRefreshesAndTheDevicePlays) {
+// The live clock: the kit's timer counts refreshes on the show's own thread
+// while it sleeps in WaitFrame, and the audio device's thread plays the
+// module. After a frame that took several refreshes to draw, the wait ends
+// at the first refresh after it began, not at once for one that passed.
+TEST(RealTime, TheTimerCountsRefreshesAsTheShowWaitsAndTheDevicePlays) {
   fresh_machine();
   pc_clock_start(false);
   ASSERT_EQ(MIDASstartup(), 1);
@@ -135,11 +139,57 @@ TEST(RealTime, TimerThreadCountsRefreshesAndTheDevicePlays) {
   const uint32_t start = frameCount;
   for (int i = 0; i < 10; ++i) UpdateScreen();
   EXPECT_GE(frameCount - start, 10u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  const uint64_t drawn_until = pc_tick_index();
+  WaitFrame();
+  EXPECT_GT(pc_tick_index(), drawn_until);
   UnSetGRP();
   EXPECT_EQ(StopMOD(), 1);
   EXPECT_EQ(UnLoadMOD(), 1);
   EXPECT_EQ(MIDASremoveTimerCallbacks(), 1);
   EXPECT_EQ(MIDASclose(), 1);
+  fresh_machine();
+}
+
+// A host woken between the refreshes (a window at a display faster than
+// the show): the waits wake it at each dot it asks for, never before, and
+// still return at the refresh they wait for.
+constexpr uint64_t wake_dots = 25175000 / 144;  // a display at 144 Hz
+uint64_t next_wake = 0;
+int wakes = 0, early_wakes = 0;
+uint64_t wake_due() { return next_wake; }
+void wake() {
+  const uint64_t now = pc_now();
+  early_wakes += now < next_wake;
+  ++wakes;
+  next_wake = (now / wake_dots + 1) * wake_dots;
+}
+
+TEST(RealTime, AHostIsWokenBetweenTheRefreshesWhereItAsks) {
+  fresh_machine();
+  pc_clock_start(false);
+  ASSERT_EQ(MIDASstartup(), 1);
+  host_plug({.wake_due = wake_due, .wake = wake, .audio = &sdl_audio});
+  next_wake = wake_dots;
+  ASSERT_EQ(MIDASdetectSoundCard(), 1) << "runs with SDL's dummy audio driver";
+  ASSERT_EQ(MIDASinit(), 1);
+  ASSERT_EQ(SetGRP(), 1);
+  ASSERT_EQ(SetSync(refreshRate ? refreshRate : 70086), 1);
+  const uint32_t start = frameCount;
+  const uint64_t from = pc_now();
+  for (int i = 0; i < 30; ++i) UpdateScreen();
+  const uint64_t refreshes = (pc_now() - from) / pc_dots_per_refresh;
+  EXPECT_GE(frameCount - start, 30u);
+  EXPECT_EQ(early_wakes, 0);
+  // About 2.05 wakes a refresh, where the waits waited: at least one in
+  // each of the 30 (a busy machine or a sanitizer leaves the waits less of
+  // each refresh).
+  EXPECT_GE(wakes, 30) << refreshes << " refreshes";
+  EXPECT_LE(wakes, static_cast<int>((refreshes + 2) * 144 / 70)) << refreshes << " refreshes";
+  UnSetGRP();
+  EXPECT_EQ(MIDASremoveTimerCallbacks(), 1);
+  EXPECT_EQ(MIDASclose(), 1);
+  host_plug({});
   fresh_machine();
 }
 

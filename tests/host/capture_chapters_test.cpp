@@ -51,7 +51,7 @@ TEST(CaptureChapters, EachPartIsAChapterAndTheShowIsNamed) {
       {"unpaced.mp4", {"--part", "torus", "--unpaced"}, 359200, 25175000, {{"Tunnel", 0, 600}}},
       {"tunnel.webm", {"--part", "tunnel", "--capture-fps", "30"}, 1, 30, {{"Tunnel", 0, 257}}},
       // Cut short, the last chapter ends with the file: a key at refresh
-      // 1600 ends it there; a range from refresh 700 (the capture's frame
+      // 1600 ends it there, in every container; a range from refresh 700 (the capture's frame
       // 0) to the torus part's end, or to refresh 1600, ends where the
       // range does.
       {"key.mkv",
@@ -64,6 +64,17 @@ TEST(CaptureChapters, EachPartIsAChapterAndTheShowIsNamed) {
        1,
        30,
        {{"Pictures", 0, 346}, {"Torus", 346, 632}, {"Tunnel", 632, 685}}},
+      {"key.mp4",
+       {"--key-at", "1600"},
+       359200,
+       25175000,
+       {{"Pictures", 0, 806}, {"Torus", 806, 1476}, {"Tunnel", 1476, 1600}}},
+      // With the timecode track beside the chapter track.
+      {"timecode.mp4",
+       {"--key-at", "1600", "--capture-timecode"},
+       359200,
+       25175000,
+       {{"Pictures", 0, 806}, {"Torus", 806, 1476}, {"Tunnel", 1476, 1600}}},
       {"range.mp4",
        {"--from", "700", "--to", "torus"},
        359200,

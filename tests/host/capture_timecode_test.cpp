@@ -53,7 +53,16 @@ TEST(CaptureTimecode, EachFrameIsACueNamingItsRefreshPartAndStep) {
     const program_run r = finish_child(start_kelvar(args, data_dir));
     ASSERT_EQ(r.status, 1) << c.file << r.err;
     const std::vector<media_cue> cues = read_cues(dir + "/" + c.file);
-    ASSERT_EQ(cues.size(), read_video_packets(dir + "/" + c.file).packets.size()) << c.file;
+    // The file reads whole beside its timecode track: its pictures and its
+    // sound, a cue a picture, the cues ending with the pictures.
+    const media_file m = read_media(dir + "/" + c.file);
+    ASSERT_EQ(m.error, "") << c.file;
+    const media_stream* v = m.find("video");
+    const media_stream* a = m.find("audio");
+    const media_stream* t = m.find("subtitle");
+    ASSERT_TRUE(v && a && t) << c.file;
+    ASSERT_EQ(cues.size(), static_cast<size_t>(v->frames)) << c.file;
+    EXPECT_NEAR(t->end, v->end, 0.0011) << c.file;
     for (size_t i = 0; i < c.first.size(); ++i) EXPECT_EQ(cues[i].text, c.first[i]) << c.file;
     for (size_t i = 0; i < cues.size(); ++i)
       EXPECT_NEAR(cues[i].start - cues[0].start, static_cast<double>(i) * c.frame_seconds, 0.0011)

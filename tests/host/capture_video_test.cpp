@@ -9,6 +9,7 @@ extern "C" {
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/capture/capture_format.h"
@@ -68,25 +69,25 @@ std::vector<packet_copy> encode(const capture_video_config& c,
   const AVCodecContext* codec = capture_video_codec(&v);
   if (codec && extradata)
     extradata->assign(reinterpret_cast<const char*>(codec->extradata), codec->extradata_size);
+  // The packets are taken on a thread of their own, as the writer takes
+  // them: a send waits while the packets not yet taken are many.
   std::vector<packet_copy> out;
-  AVPacket* p = av_packet_alloc();
-  auto take = [&](bool wait) {
+  std::thread taker([&] {
+    AVPacket* p = av_packet_alloc();
     int r;
-    while ((r = capture_video_receive(&v, p, wait)) == 1) {
+    while ((r = capture_video_receive(&v, p, true)) == 1) {
       out.push_back({p->pts, p->dts, std::string(reinterpret_cast<const char*>(p->data), p->size)});
       av_packet_unref(p);
     }
-    return r;
-  };
-  for (size_t i = 0; i < frames.size(); ++i) {
+    EXPECT_EQ(r, AVERROR_EOF);
+    av_packet_free(&p);
+  });
+  for (size_t i = 0; i < frames.size(); ++i)
     EXPECT_TRUE(capture_video_send(&v, frames[i]->pixels.data(), frames[i]->palette.data(),
                                    static_cast<int64_t>(i)));
-    take(false);
-  }
   capture_video_end(&v);
-  EXPECT_EQ(take(true), AVERROR_EOF);
+  taker.join();
   if (coded) *coded = v.coded_sent;
-  av_packet_free(&p);
   capture_video_close(&v);
   return out;
 }

@@ -118,6 +118,10 @@ media_file read_media(const std::string& path, const media_picture_fn& on_pictur
     const AVCodec* codec = avcodec_find_decoder(par->codec_id);
     if (!codec) continue;
     s.codec = codec->name;
+    // Subtitles (and data, such as MP4's chapter track) are counted from
+    // their packets: their decoders do not take packets the way pictures
+    // and sound do (read_cues decodes a timecode track's text).
+    if (par->codec_type != AVMEDIA_TYPE_VIDEO && par->codec_type != AVMEDIA_TYPE_AUDIO) continue;
     if (par->codec_type == AVMEDIA_TYPE_VIDEO && !on_picture) continue;
     d.codec = avcodec_alloc_context3(codec);
     avcodec_parameters_to_context(d.codec, par);
@@ -133,8 +137,8 @@ media_file read_media(const std::string& path, const media_picture_fn& on_pictur
     decoder& d = decoders[static_cast<size_t>(pkt->stream_index)];
     if (d.codec) {
       if (avcodec_send_packet(d.codec, pkt) >= 0) take_frames(&d, frame, on_picture, &m);
-    } else if (d.info->kind == "video") {
-      // Counted from the packets: every packet is a picture.
+    } else if (d.info->kind != "audio") {
+      // Counted from the packets: every packet is a picture, or a cue.
       const double t = static_cast<double>(pkt->pts) * av_q2d(d.time_base);
       timed(d.info, t, t + static_cast<double>(pkt->duration) * av_q2d(d.time_base));
       d.info->times.push_back(t);

@@ -10,14 +10,14 @@
 #include <vector>
 
 struct media_stream {
-  std::string kind;   // "video" or "audio"
+  std::string kind;   // "video", "audio" or "subtitle" (a timecode track)
   std::string codec;  // the decoder's name
   std::string pixel_format;
   int width = 0, height = 0;
   int sar_num = 0, sar_den = 1;    // sample aspect ratio (0 when unset)
   int rate_num = 0, rate_den = 1;  // average frame rate
   int sample_rate = 0, channels = 0;
-  int64_t frames = 0;         // pictures, or decoded sound frames
+  int64_t frames = 0;         // pictures, decoded sound frames, or subtitle packets
   double start = 0, end = 0;  // earliest timestamp, latest timestamp + duration, in seconds
   std::vector<double> times;  // each picture's timestamp, in seconds, in stored order
   bool is_default = false;    // marked as the stream of its kind to play

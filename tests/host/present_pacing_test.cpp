@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/host.h"
+#include "framework/pcclock.h"
 #include "show/show.h"
 #include "tests/framework/machine.h"
 #include "tests/support/child_process.h"
@@ -81,6 +82,65 @@ TEST(PresentPacing, BlendMadeWhereItChangedIsTheWholeMix) {
   EXPECT_EQ(t.differing_portable, 0);
   // Most mixes are made in part only.
   EXPECT_LT(t.whole, t.mixes / 2) << t.whole << " of " << t.mixes;
+}
+
+// A display faster than the show, on the simulated clock: the window is
+// woken at every display refresh and each shows the next refresh's own
+// mix, every one in turn, a few display refreshes late, with the shares
+// of the scan-outs its interval covers; not one new picture a scan-out.
+struct wake_case {
+  uint32_t millihertz;
+  uint64_t most_late;  // display refreshes from a refresh's start to its showing
+};
+
+void take_only(uint64_t tick) {
+  present_mix mix;
+  EXPECT_EQ(present_pacing_take(tick, &mix), present_now::nothing) << tick;
+}
+
+TEST(PresentPacing, BlendAtAFasterDisplayShowsEachDisplayRefreshsOwnMix) {
+  // The lateness: its last scan-out comes up to a show refresh after it
+  // ends, and a wake begins the refresh after that.
+  const wake_case cases[] = {{120000, 3}, {144000, 4}, {240000, 5}};
+  for (const wake_case& c : cases) {
+    SCOPED_TRACE(c.millihertz);
+    fresh_machine();
+    present_pacing_start(present_mode::blend, c.millihertz, false);
+    host_plug({.scanout = take_only});
+    const present_cadence& cadence = present_pacing_cadence();
+    std::vector<uint64_t> shown;
+    uint64_t wakes = 0;
+    while (pc_tick_index() < 700) {
+      const uint64_t due = present_pacing_wake_due();
+      ASSERT_GT(due, pc_now());
+      pc_wait_until(due);
+      ++wakes;
+      const uint64_t woken = pc_now() * c.millihertz / (1000 * pc_dot_clock_hz);
+      present_mix mix;
+      if (present_pacing_wake(&mix) == present_now::nothing) continue;
+      ASSERT_LE(woken - mix.refresh, c.most_late) << "refresh " << mix.refresh;
+      const present_pick want = present_pick_at(cadence, mix.refresh);
+      ASSERT_EQ(mix.count, want.count) << "refresh " << mix.refresh;
+      for (int i = 0; i < want.count; ++i) EXPECT_EQ(mix.sources[i].weight, want.weight[i]);
+      shown.push_back(mix.refresh);
+    }
+    // A wake a display refresh, each showing one, from the first.
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), 0u);
+    for (size_t i = 1; i < shown.size(); ++i) ASSERT_EQ(shown[i], shown[i - 1] + 1);
+    EXPECT_GE(shown.size() + c.most_late + 1, wakes);
+  }
+  // At a display slower than the show, and in the other ways, no wakes: a
+  // scan-out at a time, as before.
+  for (const present_mode m : {present_mode::display, present_mode::content}) {
+    present_pacing_start(m, 144000, false);
+    EXPECT_EQ(present_pacing_wake_due(), 0u);
+  }
+  present_pacing_start(present_mode::blend, 60000, false);
+  EXPECT_EQ(present_pacing_wake_due(), 0u);
+  present_pacing_start(present_mode::automatic, 140000, false);
+  EXPECT_EQ(present_pacing_wake_due(), 0u);
+  host_plug({});
 }
 
 }  // namespace

@@ -189,6 +189,26 @@ try {
   check(seen.state === 'running' && seen.plays === 1 && paced_errors.length === 0,
         `the show started by that key is running 3 s later ${paced_errors.join('; ')}`);
   check_music(seen, 3);
+  // Headless chromium's animation frames come at 60 Hz whatever its flags
+  // (no --disable-gpu-vsync, --disable-frame-rate-limit or headless mode
+  // gives 70): the page measures that, and 60 Hz does not fit the show.
+  const display = await paced.evaluate(() => ({ rate: kelvar_present.display_millihertz(),
+    slaved: kelvar_present.slaved(), sound_rate: kelvar.sound_rate }));
+  check(Math.abs(display.rate - 60000) < 600 && display.slaved === 0 && display.sound_rate === 48000,
+        `at a 60 Hz display the show keeps its own clock (${JSON.stringify(display)})`);
+  // The measurement from animation frames' times as a browser gives them:
+  // to a tenth of a millisecond, with jitter, a frame skipped now and then.
+  const rates = await paced.evaluate(() => [70000, 70086, 140000, 144000, 59940].map(mhz => {
+    const times = [];
+    for (let j = 0, t = 5000; times.length < 90; ++j) {
+      if (j % 23 === 7) continue;
+      const jitter = 0.3 * Math.sin(j * 1.7);
+      times.push(Math.round((t + j * 1e6 / mhz + jitter) * 10) / 10);
+    }
+    return kelvar_present.display_rate(times);
+  }));
+  const off = rates.map((r, i) => Math.abs(r / [70000, 70086, 140000, 144000, 59940][i] - 1));
+  check(off.every(o => o < 0.0005), `the display's rate from its animation frames to 0.05% (${rates})`);
 
   // Escape ends it at once: status 0, the music falls silent in a few ms.
   const escape_ms = await paced.evaluate(() => performance.now());
@@ -226,6 +246,24 @@ try {
         `a key on the end screen plays the show again (${again.state}) ${tunnel.errors.join('; ')}`);
   console.log(`     from the click to the first picture: ${seen.first.toFixed(1)} ms (started while loading)`);
   await tunnel.page.close();
+
+  // A display that fits (its rate given in place of the 60 Hz measured):
+  // the show's clock keeps to it and the music plays at its rate, 0.12%
+  // slower at 70 Hz, none of it late.
+  const fits = await open(browser, '');
+  await fits.page.evaluate(() => { kelvar_present.display_millihertz = () => 70000; });
+  await fits.page.mouse.click(640, 400);
+  await fits.page.waitForFunction(() => kelvar.first_frame_ms !== null, { timeout: 30000 });
+  await new Promise(ok => setTimeout(ok, 2000));
+  const slaved = await fits.page.evaluate(() => ({ slaved: kelvar_present.slaved(),
+    sound_rate: kelvar.sound_rate, sound: kelvar.sound_frames, late: kelvar.sound_late,
+    first_sound: kelvar.first_sound }));
+  check(Math.abs(slaved.slaved - 1000 / 70) < 1e-9 &&
+        Math.abs(slaved.sound_rate - 48000 * 70 * 359200 / 25175000) < 1e-6 && fits.errors.length === 0,
+        `at a 70 Hz display the show is slaved to it (refresh ${slaved.slaved} ms, music at ` +
+        `${slaved.sound_rate} sample frames a second) ${fits.errors.join('; ')}`);
+  check_music(slaved, 2, 'slaved to a 70 Hz display');
+  await fits.page.close();
 
   await check_study({ open, browser, compiled, native_text: fs.readFileSync(native_trace, 'utf8'), out_dir, check });
   await check_installable_offline();
