@@ -1,6 +1,7 @@
 #include "tools/images/icon.hpp"
 #include "tests/images/picture_files.hpp"
 #include "tools/images/file_formats.hpp"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,11 @@ namespace fs = std::filesystem;
 // The committed icons (the package's and the page's) are what the
 // generator writes today.
 TEST(Icon, CommittedIconsAreRegenerated) {
-  const fs::path dir = fs::temp_directory_path() / "kelvar_images_icons";
+  const fs::path dir = temp_dir();
   images::write_icons(dir);
   for (const char* file : {"kelvar.png", "kelvar.svg"})
     EXPECT_TRUE(images::read_file(dir / file) == committed(std::string("packaging/icons/") + file))
         << file << " differs from the committed packaging/icons/" << file;
-  fs::remove_all(dir);
 }
 
 // A rounded square: the corners are clear, the edges' middles and the

@@ -3,5 +3,6 @@
 
 #include <string>
 
-// A new empty directory under the system's temporary directory.
+// A new empty directory under the system's temporary directory, removed
+// with all it holds when the test process that made it exits.
 std::string temp_dir();
