@@ -24,9 +24,11 @@ window never draws, passed as one more --kelvar:
                              [--kelvar PATH [--kelvar PATH ...]]
                              [--variant ARGS [--variant ARGS ...]] [-- ARGS]
 """
-import argparse, os, shlex, statistics, subprocess, time
+import argparse, os, shlex, statistics, subprocess, sys, time
 
 root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(root, "bench"))
+from xvfb import start_xvfb  # noqa: E402
 data = os.path.join(root, "data")
 tick = os.sysconf("SC_CLK_TCK")
 
@@ -71,18 +73,7 @@ ap.add_argument("--variant", action="append", help="arguments of one variant, as
 ap.add_argument("extra", nargs="*", help="arguments for every program run")
 args = ap.parse_args()
 kelvars = [os.path.abspath(k) for k in (args.kelvar or [os.path.join(root, "build/release/show/kelvar")])]
-# Xvfb picks a free display itself and writes its number once it is ready,
-# so several measurements can run at once.
-ready_r, ready_w = os.pipe()
-xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(ready_w), "-screen", "0", f"{args.size}x24",
-                         "-nolisten", "tcp"], pass_fds=(ready_w,),
-                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-os.close(ready_w)
-with os.fdopen(ready_r) as ready:
-    number = ready.readline().strip()
-if not number:
-    raise SystemExit("Xvfb did not start")
-display = ":" + number
+xvfb, display = start_xvfb(args.size)
 xvfb_pid = xvfb.pid
 variants = args.variant or [""]
 runs = [(k, v) for k in kelvars for v in variants]

@@ -22,9 +22,11 @@ Right on, a refresh a repeat.
 
 It needs Xvfb (xvfb) and the X test extension's library (libxtst6).
 """
-import argparse, ctypes, os, queue, statistics, subprocess, threading, time
+import argparse, ctypes, os, queue, statistics, subprocess, sys, threading, time
 
 root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(root, "bench"))
+from xvfb import start_xvfb  # noqa: E402
 data = os.path.join(root, "data")
 last = 806 + 670 + 600
 torus_first, tunnel_first = 807, 807 + 670
@@ -79,17 +81,7 @@ class keyboard:
         x11.XFlush(self.d)
 
 
-# Xvfb picks a free display itself and writes its number once it is ready.
-ready_r, ready_w = os.pipe()
-xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(ready_w), "-screen", "0", f"{args.size}x24",
-                         "-nolisten", "tcp"], pass_fds=(ready_w,),
-                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-os.close(ready_w)
-with os.fdopen(ready_r) as ready:
-    number = ready.readline().strip()
-if not number:
-    raise SystemExit("Xvfb did not start")
-display = ":" + number
+xvfb, display = start_xvfb(args.size)
 env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", KELVAR_STUDY_TRACE="1")
 proc = subprocess.Popen([args.kelvar, "--study"] + args.extra, cwd=data, env=env,
                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
