@@ -25,7 +25,10 @@ namespace {
 // see capture_format): x264 in 8 slice threads codes one frame at a time
 // (about 150 MB for the whole capture, where 8 frame threads hold 310 MB)
 // for 3% more bytes, and 8 threads keep it ahead of real time with cores
-// to spare. VP9's realtime mode looks no frame ahead, so its 25-frame
+// to spare. Fewer frame threads do not pay either: 4 of them (no sync
+// lookahead) hold 210 MB and code the tunnel at 60 fps a fifth slower than
+// the 8 slice threads, 3 are slower still, and 15 slice threads lose to 8
+// (they split each frame too thin to keep busy). VP9's realtime mode looks no frame ahead, so its 25-frame
 // lookahead (100 MB) is not allocated (lag-in-frames=0: the same bytes);
 // each of its row threads holds about 6 MB, and 4 of them code about 1.5
 // times real time's work on the tunnel.
