@@ -28,10 +28,10 @@ namespace {
 // to spare. Fewer frame threads do not pay either: 4 of them (no sync
 // lookahead) hold 210 MB and code the tunnel at 60 fps a fifth slower than
 // the 8 slice threads, 3 are slower still, and 15 slice threads lose to 8
-// (they split each frame too thin to keep busy). VP9's realtime mode looks no frame ahead, so its 25-frame
-// lookahead (100 MB) is not allocated (lag-in-frames=0: the same bytes);
-// each of its row threads holds about 6 MB, and 4 of them code about 1.5
-// times real time's work on the tunnel.
+// (they split each frame too thin to keep busy). VP9's realtime mode looks
+// no frame ahead, so its 25-frame lookahead (100 MB) is not allocated
+// (lag-in-frames=0: the same bytes); each of its row threads holds about
+// 6 MB, and 4 of them code about 1.5 times real time's work on the tunnel.
 const capture_format formats[] = {
     {".mp4", "mp4", "movflags=+faststart", "libx264", "yuv420p",
      "preset=superfast:crf=18:x264-params=sliced-threads=1", false, 0, 8, 0, "aac", "fltp", 256000},
