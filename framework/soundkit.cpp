@@ -489,5 +489,11 @@ void soundkit_score_live(int64_t from_tick, bool running, const study_speed& spe
 
 void soundkit_skip_music(uint64_t ticks) {
   std::lock_guard<std::mutex> g(play_lock);
-  if (playing) drop_music(playing, frames_until(ticks));
+  if (!playing) return;
+  drop_music(playing, frames_until(ticks));
+  // The picture goes on from the refresh the clock has reached after the
+  // skip, however long the skip took (seconds in a sanitizer's build): the
+  // live device's music starts in step with that refresh, not with the one
+  // the music was started at.
+  live_start_dot = pc_tick_index() * pc_dots_per_refresh;
 }
