@@ -24,19 +24,10 @@
 #include "framework/soundkit_fade.h"
 #include "framework/soundkit_faults.h"
 #include "framework/soundkit_mix.h"
+#include "framework/soundkit_module.h"
 #include "framework/study.h"
 #include "framework/vga.h"
 #include "framework/warn_once.h"
-
-struct soundkit_module {
-  openmpt_module* mod;
-  // The mixing settings go on just before the first render rather than at
-  // load: choosing the interpolation makes libopenmpt rebuild a filter
-  // table, some milliseconds that would otherwise stand between start-up
-  // and the first frame (and that a show which never renders its music,
-  // a frame dump, never needs).
-  bool mixing_set = false;
-};
 
 namespace {
 
@@ -51,6 +42,9 @@ kit_card card;
 // change and every render holds the lock.
 std::mutex play_lock;
 soundkit_module* playing = nullptr;
+// Every module loaded and not yet freed, under play_lock: the ones that may
+// still be being made.
+soundkit_module* loaded = nullptr;
 
 // On the live device a stopped module's next few milliseconds, faded out,
 // are still played (mixed with whatever plays next), so the music never
@@ -100,9 +94,10 @@ bool live_module_placed = false;
 constexpr long max_module_bytes = 64L << 20;
 
 // Renders the next frames of the module's music into out, interleaved
-// stereo, on the kit's mixing settings; the frames it made. Under
-// play_lock.
+// stereo, on the kit's mixing settings; the frames it made (none from a
+// file that is no playable module). Under play_lock.
 size_t read_music(soundkit_module* m, size_t frames, int16_t* out) {
+  if (!soundkit_module_wait(m)) return 0;
   if (!m->mixing_set) {
     soundkit_mix_apply(m->mod);
     m->mixing_set = true;
@@ -123,7 +118,7 @@ void live_score(int16_t* out, int frames) {
     live_at += n;
     return;
   }
-  if (live_speed.num < live_speed.den && playing) {
+  if (live_speed.num < live_speed.den && playing && soundkit_module_wait(playing)) {
     if (!live_module_placed) {
       openmpt_module_set_position_seconds(playing->mod,
                                           static_cast<double>(live_at) / soundkit_mix::sample_rate);
@@ -148,18 +143,22 @@ void drop_music(soundkit_module* m, uint64_t frames) {
 
 void render_live(int16_t* out, int frames) {
   std::lock_guard<std::mutex> g(play_lock);
+  // A module still being made (moments after its load) is silence here
+  // rather than a wait on the device's thread; its start then catches up
+  // with the picture below, as a late first request does.
+  soundkit_module* const ready = playing && soundkit_module_ready(playing) ? playing : nullptr;
   int done = 0;
-  if (playing && live_start_pending && score.empty()) {
+  if (ready && live_start_pending && score.empty()) {
     live_start_pending = false;
     const uint64_t now = pc_now();
     if (now > live_start_dot)
-      drop_music(playing, (now - live_start_dot) * soundkit_mix::sample_rate / pc_dot_clock_hz);
+      drop_music(ready, (now - live_start_dot) * soundkit_mix::sample_rate / pc_dot_clock_hz);
   }
   if (!score.empty()) {
     live_score(out, frames);
     done = frames;
-  } else if (playing) {
-    done = static_cast<int>(read_music(playing, static_cast<size_t>(frames), out));
+  } else if (ready) {
+    done = static_cast<int>(read_music(ready, static_cast<size_t>(frames), out));
   }
   for (int i = done * 2; i < frames * 2; ++i) out[i] = 0;
   if (fade_tail_played < fade_tail.size()) {
@@ -224,7 +223,7 @@ int score_tick(uint64_t tick) {
   const uint64_t heard = lasting / static_cast<uint64_t>(s.num);
   slow_carry = lasting % static_cast<uint64_t>(s.num);
   tick_buffer.assign(static_cast<size_t>(heard) * 2, 0);
-  if (s.num < s.den && playing) {
+  if (s.num < s.den && playing && soundkit_module_wait(playing)) {
     if (tick != slow_tick + 1)
       openmpt_module_set_position_seconds(playing->mod,
                                           static_cast<double>(from) / soundkit_mix::sample_rate);
@@ -243,6 +242,12 @@ void stop_timer() {
   pre_retrace = nullptr;
 }
 
+// Waits until no module is still being made, so that no thread is inside
+// libopenmpt as the program or the kit ends. Under play_lock.
+void wait_for_makers() {
+  for (soundkit_module* m = loaded; m; m = m->next_loaded) soundkit_module_wait(m);
+}
+
 // However the program ends, the timer stops calling into the show and the
 // music stops before the audio device and the window close under them.
 void stop_at_quit() {
@@ -250,11 +255,10 @@ void stop_at_quit() {
   {
     std::lock_guard<std::mutex> g(play_lock);
     stop_playing();
+    wait_for_makers();
   }
   if (card.kind == kit_card_kind::live) let_fade_play_out();
 }
-
-void discard_log(const char*, void*) {}
 
 enum class file_read { ok, unreadable, no_memory };
 
@@ -407,19 +411,27 @@ MIDASmodule MIDASloadModule(const char* fileName) {
               fileName + "; the show runs without music");
     return nullptr;
   }
-  int error = 0;
-  openmpt_module* mod = openmpt_module_create_from_memory2(
-      data.data(), data.size(), discard_log, nullptr, nullptr, nullptr, &error, nullptr, nullptr);
-  soundkit_module* module = mod ? new (std::nothrow) soundkit_module{mod} : nullptr;
-  if (!module) {
-    if (mod) openmpt_module_destroy(mod);
-    warn_once(!mod && error != OPENMPT_ERROR_OUT_OF_MEMORY
-                  ? std::string("kelvar: ") + fileName +
-                        " is not a playable music module; the show runs without music"
-                  : std::string("kelvar: not enough memory to load the music module ") + fileName +
-                        "; the show runs without music");
+  soundkit_module* module = nullptr;
+  try {
+    module = new soundkit_module;
+    module->name = fileName;
+  } catch (const std::bad_alloc&) {
+    delete module;
+    warn_once(std::string("kelvar: not enough memory to load the music module ") + fileName +
+              "; the show runs without music");
     return nullptr;
   }
+  module->file = std::move(data);
+  soundkit_module_start(module);
+  // Made already (there was no thread for it) and no module: nothing to
+  // hand back, as from a file that cannot be read.
+  if (soundkit_module_ready(module) && !soundkit_module_wait(module)) {
+    delete module;
+    return nullptr;
+  }
+  std::lock_guard<std::mutex> g(play_lock);
+  module->next_loaded = loaded;
+  loaded = module;
   return module;
 }
 
@@ -444,8 +456,12 @@ int MIDASfreeModule(MIDASmodule module) {
   {
     std::lock_guard<std::mutex> g(play_lock);
     if (playing == module) stop_playing();
+    soundkit_module_wait(module);
+    soundkit_module** at = &loaded;
+    while (*at && *at != module) at = &(*at)->next_loaded;
+    if (*at) *at = module->next_loaded;
   }
-  openmpt_module_destroy(module->mod);
+  if (module->mod) openmpt_module_destroy(module->mod);
   delete module;
   return 1;
 }
@@ -455,6 +471,7 @@ int MIDASclose() {
   {
     std::lock_guard<std::mutex> g(play_lock);
     stop_playing();
+    wait_for_makers();
   }
   if (card.kind == kit_card_kind::live && host_plugged().audio) {
     let_fade_play_out();

@@ -22,7 +22,11 @@ int MIDASinit();
 int MIDASsetTimerCallbacks(uint32_t rate, int displaySync, MIDAStimerCallback preVR,
                            MIDAStimerCallback immVR, MIDAStimerCallback inVR);
 int MIDASremoveTimerCallbacks();
-// A module handle, or null when the file cannot be read or played.
+// A module handle, or null when the file cannot be read. The module is made
+// from the file's bytes on a thread of its own (framework/soundkit_module.h):
+// a file that turns out to be no playable module plays as silence, and one
+// line on standard error says so as soon as that is known (null when it is
+// known at once).
 MIDASmodule MIDASloadModule(const char* fileName);
 int MIDASplayModule(MIDASmodule module, int numEffectChannels);
 int MIDASstopModule(MIDASmodule module);

@@ -5,5 +5,5 @@
 #include <string>
 
 // Writes line to standard error unless this run has written it already:
-// a warning is news once, not at every round.
+// a warning is news once, not at every round. Any thread may call it.
 void warn_once(const std::string& line);

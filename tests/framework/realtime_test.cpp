@@ -59,14 +59,6 @@ TEST_F(Music, AFailedStopOrFreeKeepsItsFlagSoALaterCallTriesAgain) {
   EXPECT_EQ(UnLoadMOD(), 1);
 }
 
-TEST_F(Music, AFileThatIsNoModuleLoadsNothing) {
-  const std::string path = temp_dir() + "/SCEESIK.XM";
-  std::ofstream(path) << "Extended Module: but not really";
-  EXPECT_EQ(LoadMOD(path.c_str()), 0);
-  EXPECT_EQ(modLoaded, 0);
-  EXPECT_EQ(PlayMOD(), 0);
-}
-
 // Headless, the music is rendered in step with the clock: 48000 frames a
 // second of dot clock (25175000 dots), 359200 dots a tick, the fraction
 // carried, so 1007 ticks hold exactly 689664 frames.
@@ -93,6 +85,26 @@ TEST_F(Music, VirtualTimeRendersTheSamplesOfEachTick) {
 std::vector<int16_t> heard;
 void keep_samples(const int16_t* samples, int frames) {
   heard.insert(heard.end(), samples, samples + 2 * frames);
+}
+
+// A file that is no module may still give a handle (the module is made on
+// a thread of its own, and the load does not wait to hear how it went):
+// either way what is heard is silence, a tick's frames a tick, and the
+// handle, if any, is given back.
+TEST_F(Music, AFileThatIsNoModulePlaysSilence) {
+  const std::string path = temp_dir() + "/SCEESIK.XM";
+  std::ofstream(path) << "Extended Module: but not really";
+  LoadMOD(path.c_str());
+  PlayMOD();
+  heard.clear();
+  host_plug({.sound = keep_samples});
+  pc_wait_until((pc_tick_index() + 10) * pc_dots_per_refresh);
+  host_plug({});
+  EXPECT_GE(heard.size(), 2u * 10 * 684);
+  EXPECT_TRUE(std::all_of(heard.begin(), heard.end(), [](int16_t v) { return v == 0; }));
+  EXPECT_EQ(StopMOD(), 1);
+  EXPECT_EQ(UnLoadMOD(), 1);
+  EXPECT_EQ(modLoaded, 0);
 }
 
 // The music of refreshes 807 to 900 of the show's own module: played from
