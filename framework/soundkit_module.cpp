@@ -18,7 +18,8 @@ void discard_log(const char*, void*) {}
 // failure to).
 void say_failed(const soundkit_module* m, int error) {
   const bool no_memory = error == OPENMPT_ERROR_OUT_OF_MEMORY;
-  const char* before = no_memory ? "kelvar: not enough memory to load the music module " : "kelvar: ";
+  const char* before =
+      no_memory ? "kelvar: not enough memory to load the music module " : "kelvar: ";
   const char* after = no_memory ? "; the show runs without music"
                                 : " is not a playable music module; the show runs without music";
   try {
