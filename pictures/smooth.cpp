@@ -5,6 +5,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -44,14 +47,16 @@ alignas(16) uint8_t skewed[16 + steps * lanes];
 uint8_t* framed_at(int y, int x) { return framed + y * pitch + margin + x; }
 uint8_t* skewed_at(int t, int y) { return skewed + 16 + t * lanes + y; }
 
-// Loaded from 16 - k: lanes j >= k set; from 15 - k: lanes j <= k set
-// (k 0-15).
-alignas(16) constexpr uint8_t lanes_from[32] = {
-    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
-    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-alignas(16) constexpr uint8_t lanes_to[32] = {
-    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0};
+// For a vector of n lanes (16 or 32), loaded from 32 - k: lanes j >= k
+// set; from 31 - k: lanes j <= k set (k 0 to n - 1).
+constexpr auto lanes_mask(bool from) {
+  struct {
+    alignas(32) uint8_t bytes[64];
+  } m{};
+  for (int i = 0; i < 64; ++i) m.bytes[i] = (i >= 32) == from ? 0xFF : 0;
+  return m;
+}
+constexpr auto lanes_from = lanes_mask(true), lanes_to = lanes_mask(false);
 
 __m128i load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 void store(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
@@ -164,11 +169,72 @@ void smooth_step(int t) {
     high = _mm_srli_epi16(_mm_subs_epu16(high, eight), 3);
     const __m128i smoothed = _mm_packus_epi16(low, high);
     const int from = std::max(y0 - y, 0), to = std::min(y1 - y, 15);
-    const __m128i inside = _mm_and_si128(load(lanes_from + 16 - from), load(lanes_to + 15 - to));
+    const __m128i inside =
+        _mm_and_si128(load(lanes_from.bytes + 32 - from), load(lanes_to.bytes + 31 - to));
     const __m128i old = load(here + y);
     store(here + y, _mm_or_si128(_mm_and_si128(inside, smoothed), _mm_andnot_si128(inside, old)));
   }
 }
+
+// The steps of the pass, with vectors of sixteen lanes, or with AVX2 of
+// thirty-two: the same sums on twice the lanes an instruction, for the
+// smoothing's half of the frame (the skewed copy and its way back stay
+// sixteen lanes wide). The program picks the version the machine runs.
+#if defined(__x86_64__)
+[[gnu::target("default")]]
+#endif
+void smooth_steps() {
+  for (int t = first_column + 2 * first_row; t <= last_column + 2 * last_row; ++t) smooth_step(t);
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] __m256i load32(const uint8_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// smooth_step on 32 lanes at a time. The last vector of a step reaches past
+// its 208 lanes into the next step's, whose old values it writes back
+// unchanged.
+[[gnu::target("avx2")]] void smooth_step_32(int t) {
+  const int y0 = std::max(first_row, (t - last_column + 1) / 2);
+  const int y1 = std::min(last_row, (t - first_column) / 2);
+  uint8_t* here = skewed_at(t, 0);
+  const uint8_t* back1 = here - lanes;
+  const uint8_t* back2 = here - 2 * lanes;
+  const uint8_t* back3 = here - 3 * lanes;
+  const uint8_t* on1 = here + lanes;
+  const uint8_t* on2 = here + 2 * lanes;
+  const uint8_t* on3 = here + 3 * lanes;
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i eight = _mm256_set1_epi16(8);
+  for (int y = y0 & ~31; y <= y1; y += 32) {
+    const __m256i n[8] = {load32(back1 + y),     load32(back3 + y - 1), load32(back2 + y - 1),
+                          load32(back1 + y - 1), load32(on1 + y),       load32(on1 + y + 1),
+                          load32(on2 + y + 1),   load32(on3 + y + 1)};
+    // Unpacked within each 128-bit half and packed back the same way, so
+    // the lanes come out where they went in.
+    __m256i low = _mm256_unpacklo_epi8(n[0], zero), high = _mm256_unpackhi_epi8(n[0], zero);
+    for (int i = 1; i < 8; ++i) {
+      low = _mm256_add_epi16(low, _mm256_unpacklo_epi8(n[i], zero));
+      high = _mm256_add_epi16(high, _mm256_unpackhi_epi8(n[i], zero));
+    }
+    low = _mm256_srli_epi16(_mm256_subs_epu16(low, eight), 3);
+    high = _mm256_srli_epi16(_mm256_subs_epu16(high, eight), 3);
+    const __m256i smoothed = _mm256_packus_epi16(low, high);
+    const int from = std::max(y0 - y, 0), to = std::min(y1 - y, 31);
+    const __m256i inside =
+        _mm256_and_si256(load32(lanes_from.bytes + 32 - from), load32(lanes_to.bytes + 31 - to));
+    const __m256i old = load32(here + y);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(here + y),
+                        _mm256_blendv_epi8(old, smoothed, inside));
+  }
+}
+
+[[gnu::target("avx2")]] void smooth_steps() {
+  for (int t = first_column + 2 * first_row; t <= last_column + 2 * last_row; ++t)
+    smooth_step_32(t);
+}
+#endif
 
 #endif
 
@@ -178,7 +244,7 @@ void smooth_step(int t) {
 
 void smooth_heat(uint8_t* heat) {
   skew(heat);
-  for (int t = first_column + 2 * first_row; t <= last_column + 2 * last_row; ++t) smooth_step(t);
+  smooth_steps();
   unskew();
   // Columns 0 and 317-319 come back as they went.
   copy_rows(framed_at(0, 0), pitch, heat, width, first_row, last_row);
