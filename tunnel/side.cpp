@@ -76,10 +76,17 @@ color Brighten(color c) {
 }
 
 void AddPic(const SCI* pic, int x, int y) {
-  for (int i = 0; i < pic->y - 1; ++i) {
-    for (int j = 0; j < pic->x - 1; ++j) {
-      if (pic->data[i * pic->x + j] != 0) tscr[(y + i) * 320 + (x + j)] += credit_offset;
-    }
+  // The sizes and the pointers held in locals: a byte written to the
+  // screen could otherwise be one of them, read again for every pixel, and
+  // the rows could not be done a vector at a time.
+  const int width = pic->x, height = pic->y;
+  const uint8_t* const data = pic->data;
+  uint8_t* const screen = tscr;
+  for (int i = 0; i < height - 1; ++i) {
+    const uint8_t* from = data + i * width;
+    uint8_t* to = screen + (y + i) * 320 + x;
+    for (int j = 0; j < width - 1; ++j)
+      to[j] = static_cast<uint8_t>(to[j] + (from[j] != 0 ? credit_offset : 0));
   }
 }
 
