@@ -2,6 +2,10 @@
 
 #include <libopenmpt/libopenmpt.h>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include <cstdio>
 #include <new>
 #include <system_error>
@@ -38,9 +42,27 @@ void make(soundkit_module* m) {
   m->made.store(true, std::memory_order_release);
 }
 
+// Whether the program may run on more than one core. On one, the making
+// takes its time whichever thread does it, and a thread of its own only
+// adds its cost: its start, its memory, and the show and libopenmpt taking
+// turns with each other's caches (some 2% of a headless show pinned to one
+// core).
+bool has_second_core() {
+#if defined(__linux__)
+  cpu_set_t cores;
+  return sched_getaffinity(0, sizeof cores, &cores) != 0 || CPU_COUNT(&cores) > 1;
+#else
+  return true;
+#endif
+}
+
 }  // namespace
 
 void soundkit_module_start(soundkit_module* m) {
+  if (!has_second_core()) {
+    make(m);
+    return;
+  }
   try {
     m->maker = std::thread(make, m);
   } catch (const std::system_error&) {
