@@ -9,9 +9,6 @@ namespace {
 uint16_t random_values[vga_bytes];
 
 // One random value per pixel of the mask, in pixel order.
-#if defined(__x86_64__)
-[[gnu::target_clones("avx2", "default")]]
-#endif
 void feed(uint8_t* heat, const glow_mask& mask) {
   next_randoms(random_values, mask.pixel_count);
   const uint16_t* value = random_values;

@@ -33,15 +33,12 @@ uint16_t next_random() {
   return value_of(state);
 }
 
-#if defined(__x86_64__)
-[[gnu::target_clones("avx2", "default")]]
-#endif
 void next_randoms(uint16_t* out, int n) {
   // Value k + j comes from stream j, which leaps 32 states at a time: the
   // streams do not wait on one another, so the compiler steps eight of them
-  // per vector instruction (sixteen with AVX2, where the machine has it). Those instructions
-  // multiply 16 bits by 16, so each state is kept as its high and low halves h and l. With the
-  // leap's multiplier mh x 2^16 + ml and increment ch x 2^16 + cl:
+  // per vector instruction. Those instructions multiply 16 bits by 16, so
+  // each state is kept as its high and low halves h and l. With the leap's
+  // multiplier mh x 2^16 + ml and increment ch x 2^16 + cl:
   //   l' = (l x ml + cl) mod 2^16
   //   h' = (h x ml + l x mh + ch + the high half of l x ml + the carry out
   //        of l') mod 2^16
