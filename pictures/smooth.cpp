@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/cpu_features.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -176,17 +178,6 @@ void smooth_step(int t) {
   }
 }
 
-// The steps of the pass, with vectors of sixteen lanes, or with AVX2 of
-// thirty-two: the same sums on twice the lanes an instruction, for the
-// smoothing's half of the frame (the skewed copy and its way back stay
-// sixteen lanes wide). The program picks the version the machine runs.
-#if defined(__x86_64__)
-[[gnu::target("default")]]
-#endif
-void smooth_steps() {
-  for (int t = first_column + 2 * first_row; t <= last_column + 2 * last_row; ++t) smooth_step(t);
-}
-
 #if defined(__x86_64__)
 [[gnu::target("avx2")]] __m256i load32(const uint8_t* p) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
@@ -230,11 +221,22 @@ void smooth_steps() {
   }
 }
 
-[[gnu::target("avx2")]] void smooth_steps() {
-  for (int t = first_column + 2 * first_row; t <= last_column + 2 * last_row; ++t)
-    smooth_step_32(t);
-}
 #endif
+
+// The steps of the pass, with vectors of sixteen lanes, or with AVX2 of
+// thirty-two: the same sums on twice the lanes an instruction, for the
+// smoothing's half of the frame (the skewed copy and its way back stay
+// sixteen lanes wide).
+void smooth_steps() {
+  constexpr int first_step = first_column + 2 * first_row, last_step = last_column + 2 * last_row;
+#if defined(__x86_64__)
+  if (cpu_has_avx2()) {
+    for (int t = first_step; t <= last_step; ++t) smooth_step_32(t);
+    return;
+  }
+#endif
+  for (int t = first_step; t <= last_step; ++t) smooth_step(t);
+}
 
 #endif
 

@@ -5,6 +5,7 @@
 #include <immintrin.h>
 #endif
 
+#include "framework/cpu_features.h"
 #include "framework/demo.h"
 #include "tunnel/cells.h"
 #include "tunnel/gather.h"
@@ -45,7 +46,7 @@ void copy_reversed(const uint8_t* src, uint8_t* dst) {
 // A fetched row's 256 texels. With SSE4.1 each texel is loaded straight
 // into its byte of a vector, one instruction for the load and the insert,
 // and sixteen are stored together: a frame some 15% faster than gathering
-// them into words. The program picks the version the machine runs at start.
+// them into words.
 #if defined(__x86_64__)
 template <int... i>
 [[gnu::target("sse4.1")]] __m128i gather_16(const uint8_t* texels, const uint16_t* cells,
@@ -55,16 +56,20 @@ template <int... i>
   return v;
 }
 
-[[gnu::target("sse4.1")]] void gather_row(const uint16_t* cells, uint16_t shift, uint8_t* out) {
+[[gnu::target("sse4.1")]] void gather_row_sse41(const uint16_t* cells, uint16_t shift,
+                                                uint8_t* out) {
   const uint8_t* texels = tunnel_texels_twice + shift;
   for (int k = 0; k < 256; k += 16)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k),
                      gather_16(texels, cells + k, std::make_integer_sequence<int, 16>()));
 }
 
-[[gnu::target("default")]]
 #endif
+
 void gather_row(const uint16_t* cells, uint16_t shift, uint8_t* out) {
+#if defined(__x86_64__)
+  if (cpu_has_sse41()) return gather_row_sse41(cells, shift, out);
+#endif
   gather_texels(cells, shift, out, 256);
 }
 
