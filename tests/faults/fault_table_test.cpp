@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -280,6 +281,19 @@ void no_thread_can_start() {
   setrlimit(RLIMIT_STACK, &r);
 }
 
+// The run may use one core only, the first it may use now.
+void on_one_core() {
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) != 0) _exit(95);
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &cores)) {
+      CPU_ZERO(&cores);
+      CPU_SET(c, &cores);
+      if (sched_setaffinity(0, sizeof cores, &cores) != 0) _exit(95);
+      return;
+    }
+}
+
 // Ends the run if it has not ended by itself within the time a run of the
 // program takes at most here, so a hang fails the row instead of the suite.
 void must_end_within(pid_t pid, int seconds) {
@@ -350,6 +364,32 @@ const fault_case cases[] = {
         .args = {"--headless"},
         .status = 1,
         .says = "is not a playable music module",
+    },
+    // The module is made on a thread of its own; on one core, or where no
+    // thread can start, on the show's: the same line either way.
+    {
+        .name = "module that is random bytes, on one core",
+        .prepare =
+            [](const std::string& dir) {
+              copy_pictures(dir);
+              std::ofstream(dir + "/SCEESIK.XM") << std::string(5000, 'x');
+            },
+        .args = {"--headless"},
+        .status = 1,
+        .says = "kelvar: SCEESIK.XM is not a playable music module; the show runs without music",
+        .in_child = on_one_core,
+    },
+    {
+        .name = "module that is random bytes where no thread can start",
+        .prepare =
+            [](const std::string& dir) {
+              copy_pictures(dir);
+              std::ofstream(dir + "/SCEESIK.XM") << std::string(5000, 'x');
+            },
+        .args = {"--headless"},
+        .status = 1,
+        .says = "kelvar: SCEESIK.XM is not a playable music module; the show runs without music",
+        .in_child = no_thread_can_start,
     },
     {
         .name = "picture files that are directories",
