@@ -53,7 +53,7 @@ inline void gouraud_span_portable(uint8_t* row, uint16_t x1, uint8_t c1, uint16_
 // one from each end, overlapping in the middle where the span is not a
 // whole number of them; the overlap gets the same bytes twice. So nothing
 // outside the span is read or written. A span of up to 8 pixels (most of
-// them) takes both stores from one general register.
+// them) takes both its stores from one general register.
 inline void gouraud_span_sse2(uint8_t* row, uint16_t x1, uint8_t c1, uint16_t x2, uint8_t c2) {
   if (x1 == x2) return;
   const gouraud_span_ends s = order_gouraud_span(x1, c1, x2, c2);
@@ -61,36 +61,48 @@ inline void gouraud_span_sse2(uint8_t* row, uint16_t x1, uint8_t c1, uint16_t x2
   const uint32_t last = s.x2 - s.x1;  // the pixels less one, 1 or more
   const uint32_t start = s.c1 * 256u;
   const uint32_t temp = static_cast<uint32_t>(s.temp);
-  const __m128i step = _mm_set1_epi16(static_cast<int16_t>(temp));
-  const __m128i ramp = _mm_mullo_epi16(step, _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
-  // The colours of pixels k to k + 7, 16 bits each.
-  const auto eight_from = [start, temp, ramp](uint32_t k) {
-    return _mm_add_epi16(_mm_set1_epi16(static_cast<int16_t>(start + k * temp)), ramp);
+  // v in the low four lanes, and in all eight.
+  const auto four_of = [](uint32_t v) {
+    return _mm_shufflelo_epi16(_mm_cvtsi32_si128(static_cast<int32_t>(v)), 0);
   };
+  const auto eight_of = [&four_of](uint32_t v) {
+    const __m128i four = four_of(v);
+    return _mm_unpacklo_epi64(four, four);
+  };
+  const __m128i counts = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+  // The pixels of 16-bit colours, low lanes first.
   const auto pixels = [](__m128i low, __m128i high) {
     return _mm_packus_epi16(_mm_srli_epi16(low, 8), _mm_srli_epi16(high, 8));
   };
+  if (last < 4) {
+    const __m128i colours = _mm_add_epi16(four_of(start), _mm_mullo_epi16(four_of(temp), counts));
+    const auto four = static_cast<uint32_t>(_mm_cvtsi128_si32(pixels(colours, colours)));
+    const auto head = static_cast<uint16_t>(four);
+    const auto tail = static_cast<uint16_t>(four >> (8 * (last - 1)));
+    std::memcpy(p, &head, 2);
+    std::memcpy(p + last - 1, &tail, 2);
+    return;
+  }
+  const __m128i step = eight_of(temp);
+  const __m128i ramp = _mm_mullo_epi16(step, counts);
+  // The colours of pixels k to k + 7.
+  const auto eight_from = [&](uint32_t k) {
+    return _mm_add_epi16(eight_of(start + k * temp), ramp);
+  };
   if (last < 8) {
-    const __m128i first = eight_from(0);
+    const __m128i colours = eight_from(0);
     uint64_t eight;
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(&eight), pixels(first, first));
-    if (last >= 3) {
-      const auto head = static_cast<uint32_t>(eight);
-      const auto tail = static_cast<uint32_t>(eight >> (8 * (last - 3)));
-      std::memcpy(p, &head, 4);
-      std::memcpy(p + last - 3, &tail, 4);
-    } else {
-      const auto head = static_cast<uint16_t>(eight);
-      const auto tail = static_cast<uint16_t>(eight >> (8 * (last - 1)));
-      std::memcpy(p, &head, 2);
-      std::memcpy(p + last - 1, &tail, 2);
-    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&eight), pixels(colours, colours));
+    const auto head = static_cast<uint32_t>(eight);
+    const auto tail = static_cast<uint32_t>(eight >> (8 * (last - 3)));
+    std::memcpy(p, &head, 4);
+    std::memcpy(p + last - 3, &tail, 4);
     return;
   }
   const uint32_t n = last + 1;
   const auto sixteen_from = [&](uint32_t k) {
-    const __m128i first = eight_from(k);
-    return pixels(first, _mm_add_epi16(first, _mm_slli_epi16(step, 3)));
+    const __m128i colours = eight_from(k);
+    return pixels(colours, _mm_add_epi16(colours, _mm_slli_epi16(step, 3)));
   };
   if (n >= 16) {
     uint32_t k = 0;

@@ -41,10 +41,11 @@ inline gouraud_edge setup_gouraud_edge(int a, int b) {
           high(e.x_k) + static_cast<uint64_t>(int64_t{e.c_k[0]})};
 }
 
-// span(addr, x1, c1, x2, c2) draws one row, as for scan_convert<1> but with
-// the ends' colours as the 8-bit indices the fill draws.
+// span(row, x1, c1, x2, c2) draws one row, as for scan_convert<1> but with
+// the row's first byte in a buffer of graph.bpl bytes a row from
+// screen_rows, and the ends' colours as the 8-bit indices the fill draws.
 template <class Span>
-void scan_gouraud_triangle(Span span) {
+void scan_gouraud_triangle(uint8_t* screen_rows, Span span) {
   const int16_t* py = polygon.y;
   const uint32_t bpl = graph.bpl;
   // The top vertex is the lowest-numbered one of smallest y; the forward
@@ -62,15 +63,15 @@ void scan_gouraud_triangle(Span span) {
 
   gouraud_edge long_edge = setup_gouraud_edge(t, b);
   gouraud_edge short_edge = setup_gouraud_edge(t, m);
-  uint32_t addr = static_cast<uint32_t>(top) * bpl;
+  uint8_t* row = screen_rows + static_cast<uint32_t>(top) * bpl;
   const auto run = [&](int32_t rows) {
     for (; rows > 0; --rows) {
       const uint64_t s = short_edge.position, g = long_edge.position;
       short_edge.position += short_edge.step;
       long_edge.position += long_edge.step;
-      span(addr, static_cast<uint16_t>(s >> 48), static_cast<uint8_t>(s >> 8),
+      span(row, static_cast<uint16_t>(s >> 48), static_cast<uint8_t>(s >> 8),
            static_cast<uint16_t>(g >> 48), static_cast<uint8_t>(g >> 8));
-      addr += bpl;
+      row += bpl;
     }
   };
   if (middle < bottom) {

@@ -40,9 +40,11 @@ std::vector<span_record> general_spans() {
 
 std::vector<span_record> triangle_spans() {
   std::vector<span_record> spans;
-  scan_gouraud_triangle([&](uint32_t addr, uint16_t x1, uint8_t c1, uint16_t x2, uint8_t c2) {
-    spans.push_back(record(addr, x1, c1, x2, c2));
-  });
+  std::vector<uint8_t> screen(64000);
+  scan_gouraud_triangle(
+      screen.data(), [&](uint8_t* row, uint16_t x1, uint8_t c1, uint16_t x2, uint8_t c2) {
+        spans.push_back(record(static_cast<uint32_t>(row - screen.data()), x1, c1, x2, c2));
+      });
   return spans;
 }
 
