@@ -31,7 +31,7 @@ uint64_t reversed(uint64_t v) {
 
 // dst[x] = src[256 - x] for x = 1 to 255, eight bytes at a time; the last
 // eight overlap the ones before so as not to run past column 255.
-void copy_reversed(const uint8_t* src, uint8_t* dst) {
+void copy_reversed_words(const uint8_t* src, uint8_t* dst) {
   uint64_t eight;
   for (int x = 1; x + 8 <= 249; x += 8) {
     std::memcpy(&eight, src + 249 - x, 8);
@@ -71,6 +71,29 @@ void gather_row(const uint16_t* cells, uint16_t shift, uint8_t* out) {
   if (cpu_has_sse41()) return gather_row_sse41(cells, shift, out);
 #endif
   gather_texels(cells, shift, out, 256);
+}
+
+// copy_reversed_words sixteen bytes at a time, each block reversed by one
+// byte shuffle.
+#if defined(__x86_64__)
+[[gnu::target("sse4.1")]] void copy_reversed_sse41(const uint8_t* src, uint8_t* dst) {
+  const __m128i backwards = _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  for (int x = 1; x + 16 <= 241; x += 16)
+    _mm_storeu_si128(
+        reinterpret_cast<__m128i*>(dst + x),
+        _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 241 - x)),
+                         backwards));
+  _mm_storeu_si128(
+      reinterpret_cast<__m128i*>(dst + 240),
+      _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 1)), backwards));
+}
+#endif
+
+void copy_reversed(const uint8_t* src, uint8_t* dst) {
+#if defined(__x86_64__)
+  if (cpu_has_sse41()) return copy_reversed_sse41(src, dst);
+#endif
+  copy_reversed_words(src, dst);
 }
 
 uint8_t* screen_row(uint8_t* screen, int r) {
