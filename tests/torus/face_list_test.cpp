@@ -149,7 +149,7 @@ TEST_F(FaceList, FacesAreDrawnFarToNearAndEqualDepthsInListOrder) {
   face_3d* list[6];
   const uint32_t count = setup_face_list(list, 2);
   ASSERT_EQ(count, 6u);
-  face_3d* scratch[6];
+  depth_entry scratch[12];
   depth_sort(list, count, scratch);
   const int32_t depths[] = {900, 700, 600, 500, 500, 300};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(depth(list[i]), depths[i]) << i;
@@ -279,7 +279,7 @@ TEST(DepthSort, MatchesAStableSortFarToNearForEveryListLengthAndSpreadOfDepths) 
       std::vector<face_3d*> want = list;
       std::stable_sort(want.begin(), want.end(),
                        [](const face_3d* a, const face_3d* b) { return a->z > b->z; });
-      std::vector<face_3d*> scratch(count);
+      std::vector<depth_entry> scratch(2 * count);
       depth_sort(list.data(), count, scratch.data());
       EXPECT_EQ(list, want) << d.name << ", " << count << " faces";
     }
