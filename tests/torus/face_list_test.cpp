@@ -244,9 +244,10 @@ TEST(DepthSort, MatchesAStableSortFarToNearForEveryListLengthAndSpreadOfDepths) 
     seed = seed * 1103515245u + 12345u;
     return seed;
   };
-  // Depths spread over a few units (most faces tie), over what one, two,
-  // three and four bytes hold, to both ends of the 32-bit range, and all
-  // equal; with ties in every spread from the small set of depths drawn.
+  // Depths spread over a few units (most faces tie), over what one byte
+  // holds, within and just past what one counting pass takes, over what
+  // two, three and four bytes hold, to both ends of the 32-bit range, and
+  // all equal; with ties in every spread from the small set of depths drawn.
   const struct {
     const char* name;
     int32_t base;
@@ -254,7 +255,9 @@ TEST(DepthSort, MatchesAStableSortFarToNearForEveryListLengthAndSpreadOfDepths) 
   } depths[] = {
       {"few", -20, 40},
       {"one byte", 1000, 250},
-      {"two bytes, as the show's", 500, 3400},
+      {"under 2^12, as the show's", 500, 3400},
+      {"just past one counting pass", 500, 4096},
+      {"two bytes", 500, 65535},
       {"three bytes", -70000, 140000},
       {"four bytes", -(1 << 30), 1u << 31},
       {"the whole range", INT32_MIN, UINT32_MAX},
