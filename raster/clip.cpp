@@ -1,5 +1,7 @@
 #include "raster/clip.h"
 
+#include <cstring>
+
 #include "engine3d/screen.h"
 #include "engine3d/wrap32.h"
 #include "raster/polygon.h"
@@ -86,11 +88,26 @@ int clip_stage(const polygonstruct& in, int n, polygonstruct& out) {
   return k;
 }
 
-// The four stages, for an outline that crosses the window's edge. They
-// take turns between two working records, and the last one writes
-// straight into `polygon`, so no stage's outline is copied. The colour and
-// source colour stay as they are in `polygon`, which is what copying them
-// through the working records would leave.
+// Writes the outline of `from` over `polygon`'s: the whole arrays, a copy
+// of fixed size that compiles to a few vector moves, where one of the
+// outline's length would be a library call for each array.
+template <carried C>
+void copy_outline(const polygonstruct& from) {
+  std::memcpy(polygon.x, from.x, sizeof polygon.x);
+  std::memcpy(polygon.y, from.y, sizeof polygon.y);
+  if constexpr (C == carried::color) std::memcpy(polygon.c, from.c, sizeof polygon.c);
+  if constexpr (C == carried::normal) std::memcpy(polygon.n, from.n, sizeof polygon.n);
+}
+
+// The stages, for an outline that crosses the window's edge, in the order
+// left, right, top, bottom, each writing into the other of two working
+// records. A stage is left out when no vertex lies beyond its side: it
+// would keep every vertex as it is. A crossing point lies on its side's
+// line and, its other coordinate truncated toward zero from between two
+// integers, between the ends of its edge, so a stage adds no vertex beyond
+// a side that no vertex of the outline it was given lay beyond. The colour
+// and source colour stay as they are in `polygon`, which is what copying
+// them through the working records would leave.
 template <carried C>
 [[gnu::noinline]] void clip_to_window() {
   const int n = polygon.vertices;
@@ -107,11 +124,20 @@ template <carried C>
     return;
   }
 
-  polygonstruct a, b;
-  int k = clip_stage<C, side::left>(polygon, n, a);
-  if (k != 0) k = clip_stage<C, side::right>(a, k, b);
-  if (k != 0) k = clip_stage<C, side::top>(b, k, a);
-  if (k != 0) k = clip_stage<C, side::bottom>(a, k, polygon);
+  polygonstruct work[2];
+  const polygonstruct* in = &polygon;
+  int k = n;
+  const auto stage = [&](auto clip_against, uint8_t beyond) {
+    if (k == 0 || beyond == 0) return;
+    polygonstruct& out = work[in == &work[0]];
+    k = clip_against(*in, k, out);
+    in = &out;
+  };
+  stage(clip_stage<C, side::left>, x1out);
+  stage(clip_stage<C, side::right>, x2out);
+  stage(clip_stage<C, side::top>, y1out);
+  stage(clip_stage<C, side::bottom>, y2out);
+  if (in != &polygon) copy_outline<C>(*in);
   polygon.vertices = static_cast<uint8_t>(k);
 }
 
