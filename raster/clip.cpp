@@ -109,7 +109,7 @@ void copy_outline(const polygonstruct& from) {
 // and source colour stay as they are in `polygon`, which is what copying
 // them through the working records would leave.
 template <carried C>
-[[gnu::noinline]] void clip_to_window() {
+void clip_to_window() {
   const int n = polygon.vertices;
   uint8_t x1out = 0, y1out = 0, x2out = 0, y2out = 0;
   for (int i = 0; i < n; ++i) {
@@ -141,26 +141,8 @@ template <carried C>
   polygon.vertices = static_cast<uint8_t>(k);
 }
 
-// The common case, every vertex inside the window, is one pass over the
-// vertices without an early exit, and leaves `polygon` untouched. Offsets
-// from the window's first column and row taken as unsigned put both ways
-// out beyond its width or height; an empty window (first past last) has
-// every vertex outside.
-template <carried C>
-void clip_poly() {
-  const int n = polygon.vertices;
-  const int32_t width = graph.maxx - graph.minx, height = graph.maxy - graph.miny;
-  bool outside = width < 0 || height < 0;
-  for (int i = 0; i < n; ++i) {
-    const uint32_t dx = static_cast<uint32_t>(polygon.x[i] - graph.minx);
-    const uint32_t dy = static_cast<uint32_t>(polygon.y[i] - graph.miny);
-    outside |= (dx > static_cast<uint32_t>(width)) | (dy > static_cast<uint32_t>(height));
-  }
-  if (outside) clip_to_window<C>();
-}
-
 }  // namespace
 
-void clip_fpoly() { clip_poly<carried::none>(); }
-void clip_gpoly() { clip_poly<carried::color>(); }
-void clip_ppoly() { clip_poly<carried::normal>(); }
+void clip_fpoly_outline() { clip_to_window<carried::none>(); }
+void clip_gpoly_outline() { clip_to_window<carried::color>(); }
+void clip_ppoly_outline() { clip_to_window<carried::normal>(); }
