@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine3d/3dobject.h"
 #include "tests/engine3d/release_torus.h"
 
@@ -12,7 +14,7 @@ bool same(point_3d a, point_3d b) { return a.x == b.x && a.y == b.y && a.z == b.
   return ::testing::AssertionFailure() << "(" << got.x << ", " << got.y << ", " << got.z << ")";
 }
 
-// Built once: creating a torus scans every face for every vertex.
+// Built once for the tests that read it.
 class ShowTorus : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -117,6 +119,29 @@ TEST(TorusSteps, EachTorusTakesTheAnglesOfItsOwnStepCounts) {
   EXPECT_TRUE(point_is(show.vertices_local[24], {492, 131, 240}));
   release_torus(&show);
   release_torus(&other);
+}
+
+// Vertex normals of small tori, as the generator that scanned every face
+// for every vertex made them: each the mean of its faces' normals, scaled
+// to length 1024 (zero where the faces around a vertex cancel out).
+TEST(TorusSteps, VertexNormalsOfSmallTori) {
+  const struct {
+    uint8_t segments, sides;
+    std::vector<point_3d> normals;
+  } cases[] = {
+      {3, 2, {{0, -1024, 0}, {0, 1024, 0}, {859, 556, 0}, {-859, -556, 0}, {-865, 547, 0},
+              {865, -547, 0}}},
+      {2, 3, {{0, -1024, 0}, {0, 1024, 0}, {0, 0, 0}, {0, 1024, 0}, {0, -1024, 0}, {0, 0, 0}}},
+  };
+  for (const auto& c : cases) {
+    object_3d_type torus{};
+    create_torus(&torus, c.segments, c.sides, 100.0f, 80.0f, 30.0f, 20.0f);
+    ASSERT_EQ(torus.num_vertices, c.normals.size());
+    for (uint32_t v = 0; v < torus.num_vertices; ++v)
+      EXPECT_TRUE(point_is(torus.vertices_normal_local[v], c.normals[v]))
+          << int(c.segments) << " x " << int(c.sides) << ", vertex " << v;
+    release_torus(&torus);
+  }
 }
 
 }  // namespace
