@@ -97,6 +97,21 @@ TEST_F(ShowTorus, ReshapingMovesVerticesOnly) {
   EXPECT_TRUE(point_is(torus->vertices_local[1], {572, 0, 231}));
 }
 
+// Reshaping to the shape a torus already has keeps its vertices; vertices
+// changed since by anything else are made again.
+TEST_F(ShowTorus, ReshapingToTheSameShapeMakesItsVerticesAgain) {
+  modify_torus(torus, 24, 24, 170.0f, 170.0f, 80.0f, 80.0f);
+  modify_torus(torus, 24, 24, 170.0f, 170.0f, 80.0f, 80.0f);
+  EXPECT_TRUE(point_is(torus->vertices_local[6], {250, 0, 0}));
+  torus->vertices_local[6] = {1, 2, 3};
+  torus->num_vertices = 0;
+  modify_torus(torus, 24, 24, 170.0f, 170.0f, 80.0f, 80.0f);
+  EXPECT_TRUE(point_is(torus->vertices_local[6], {250, 0, 0}));
+  EXPECT_EQ(+torus->num_vertices, 576u);
+  modify_torus(torus, 24, 24, 510.0f, 510.0f, 240.0f, 240.0f);
+  EXPECT_TRUE(point_is(torus->vertices_local[1], {572, 0, 231}));
+}
+
 // Tori of other step counts made between the show's: each gets the angles
 // of its own counts, and the show's torus made again its own vertices.
 TEST(TorusSteps, EachTorusTakesTheAnglesOfItsOwnStepCounts) {
