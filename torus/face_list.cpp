@@ -63,8 +63,11 @@ namespace {
     __builtin_prefetch(record);
     __builtin_prefetch(record + sizeof(face_3d) - 1);
   }
-  if (i + 1 < count)
-    for (const point_3d* corner : faces[i + 1]->vertices_project) __builtin_prefetch(corner);
+  if (i + 1 < count) {
+    // By index: the packed record's array may not be bound to a reference.
+    const face_3d& next = *faces[i + 1];
+    for (int k = 0; k < 3; ++k) __builtin_prefetch(next.vertices_project[k]);
+  }
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ TEST(TorusSteps, VertexNormalsOfSmallTori) {
   for (const auto& c : cases) {
     object_3d_type torus{};
     create_torus(&torus, c.segments, c.sides, 100.0f, 80.0f, 30.0f, 20.0f);
-    ASSERT_EQ(torus.num_vertices, c.normals.size());
+    ASSERT_EQ(+torus.num_vertices, c.normals.size());
     for (uint32_t v = 0; v < torus.num_vertices; ++v)
       EXPECT_TRUE(point_is(torus.vertices_normal_local[v], c.normals[v]))
           << int(c.segments) << " x " << int(c.sides) << ", vertex " << v;
