@@ -21,6 +21,12 @@ constexpr uint32_t max_digits = 32 / digit_bits;
 constexpr uint32_t counters = 1u << one_pass_bits;
 static_assert(max_digits << digit_bits <= counters);
 
+// Digit d's counters are starts[d * values, (d + 1) * values), values
+// being the counters of one digit. Kept here rather than on the stack: all
+// 4096 of them are 16 KiB, a quarter of the 64 KiB stack that newer
+// browser toolchains give a program by default.
+uint32_t starts[counters];
+
 uint32_t bit_width(uint32_t v) {
   uint32_t bits = 0;
   while (bits < 32 && (v >> bits) != 0) ++bits;
@@ -54,8 +60,6 @@ void depth_sort(face_3d** list, uint32_t count, depth_entry* scratch) {
   const uint32_t values = 1u << width;
   const uint32_t mask = values - 1;
 
-  // Digit d's counters are starts[d * values, (d + 1) * values).
-  uint32_t starts[counters];
   std::memset(starts, 0, digits * values * sizeof *starts);
   for (uint32_t i = 0; i < count; ++i) {
     const uint32_t key = nearness(scratch[i].z, farthest);
