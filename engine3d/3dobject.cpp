@@ -1,6 +1,7 @@
 #include "engine3d/3dobject.h"
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "engine3d/calc3d.h"
@@ -119,24 +120,42 @@ void face_normals(object_3d_type* object_3d) {
   }
 }
 
+// A vertex's normal is the mean of the normals of the faces that use it,
+// summed in face order. The sums are gathered in one walk over the faces,
+// each face adding its normal to its corners' sums (once to a corner it
+// names twice), which adds the same normals in the same order as a scan of
+// every face for each vertex. They are kept here for every torus the
+// generator builds (at most 255 x 255 vertices).
+struct normal_sum {
+  float x, y, z;
+  uint8_t faces;
+};
+normal_sum normal_sums[256 * 256];
+
 void vertex_normals(object_3d_type* object_3d) {
-  for (uint32_t vi = 0; vi < object_3d->num_vertices; ++vi) {
-    float nx = 0.0f, ny = 0.0f, nz = 0.0f;
-    uint8_t num = 0;
-    for (uint32_t i = 0; i < object_3d->num_polygons; ++i) {
-      const face_3d& f = *object_3d->face[i];
-      if (f.vertex[0] != vi && f.vertex[1] != vi && f.vertex[2] != vi) continue;
-      const point_3d n = object_3d->faces_normal_local[i];
-      nx = static_cast<float>(static_cast<double>(nx) + n.x);
-      ny = static_cast<float>(static_cast<double>(ny) + n.y);
-      nz = static_cast<float>(static_cast<double>(nz) + n.z);
-      num++;
+  const uint32_t vertices = object_3d->num_vertices;
+  for (uint32_t vi = 0; vi < vertices; ++vi) normal_sums[vi] = {};
+  for (uint32_t i = 0; i < object_3d->num_polygons; ++i) {
+    const face_3d& f = *object_3d->face[i];
+    const point_3d n = object_3d->faces_normal_local[i];
+    for (int k = 0; k < 3; ++k) {
+      const uint32_t vi = f.vertex[k];
+      if ((k > 0 && vi == f.vertex[0]) || (k > 1 && vi == f.vertex[1])) continue;
+      normal_sum& sum = normal_sums[vi];
+      sum.x = static_cast<float>(static_cast<double>(sum.x) + n.x);
+      sum.y = static_cast<float>(static_cast<double>(sum.y) + n.y);
+      sum.z = static_cast<float>(static_cast<double>(sum.z) + n.z);
+      sum.faces++;
     }
+  }
+  for (uint32_t vi = 0; vi < vertices; ++vi) {
+    const normal_sum& sum = normal_sums[vi];
+    const uint8_t num = sum.faces;
     if (num == 0) continue;
     const vector_3d mean = {
-        static_cast<int32_t>(static_cast<double>(nx) / num),
-        static_cast<int32_t>(static_cast<double>(ny) / num),
-        static_cast<int32_t>(static_cast<double>(nz) / num),
+        static_cast<int32_t>(static_cast<double>(sum.x) / num),
+        static_cast<int32_t>(static_cast<double>(sum.y) / num),
+        static_cast<int32_t>(static_cast<double>(sum.z) / num),
     };
     object_3d->vertices_normal_local[vi] = scale_to_1024(mean);
   }
@@ -171,7 +190,43 @@ void create_torus(object_3d_type* object_3d, uint8_t segments, uint8_t sides, fl
   vertex_normals(object_3d);
 }
 
+namespace {
+
+// The small torus is reshaped every frame it flies, with the same counts
+// and radii, and the same shape gives the same vertices. So the shape made
+// last is kept with a copy of its vertices and the array they went into:
+// asked for again into that array while it still holds them, it is
+// already there. The radii are told apart by their bits, so that -0 and
+// NaN are found only as themselves.
+struct made_shape {
+  point_3d* vertices = nullptr;
+  uint8_t segments = 0, sides = 0;
+  float radii[4] = {};
+  point_3d copy[256 * 256];
+};
+made_shape last_made;
+
+bool still_made(const object_3d_type* object_3d, uint8_t segments, uint8_t sides,
+                const float (&radii)[4]) {
+  const uint32_t bytes = static_cast<uint32_t>(segments) * sides * sizeof(point_3d);
+  return object_3d->vertices_local == last_made.vertices && segments == last_made.segments &&
+         sides == last_made.sides && std::memcmp(radii, last_made.radii, sizeof radii) == 0 &&
+         std::memcmp(object_3d->vertices_local, last_made.copy, bytes) == 0;
+}
+
+}  // namespace
+
 void modify_torus(object_3d_type* object_3d, uint8_t segments, uint8_t sides, float r1a, float r1b,
                   float r2a, float r2b) {
+  const float radii[4] = {r1a, r1b, r2a, r2b};
+  if (still_made(object_3d, segments, sides, radii)) {
+    object_3d->num_vertices = static_cast<uint32_t>(segments) * sides;
+    return;
+  }
   torus_vertices(object_3d, segments, sides, r1a, r1b, r2a, r2b);
+  last_made.vertices = object_3d->vertices_local;
+  last_made.segments = segments;
+  last_made.sides = sides;
+  std::memcpy(last_made.radii, radii, sizeof radii);
+  std::memcpy(last_made.copy, object_3d->vertices_local, object_3d->num_vertices * sizeof(point_3d));
 }

@@ -28,8 +28,16 @@ inline float diffuse_sum(vector_3d n, float n_length, lights_type lights) {
   return cos_n_l;
 }
 
+// band_color in its two steps, for a light sum shared by several corners:
+// the scaled sum, palette_scale * cos_n_l in double, once, and then each
+// corner's colour from it and its face's source colour.
+inline double band_offset(float cos_n_l) { return static_cast<double>(palette_scale) * cos_n_l; }
+
+inline uint8_t band_color_at(uint8_t source_color, double offset) {
+  return static_cast<uint8_t>(static_cast<int32_t>(offset + source_color));
+}
+
 // source_color + palette_scale * cos_n_l, truncated, low 8 bits.
 inline uint8_t band_color(uint8_t source_color, float cos_n_l) {
-  const double c = static_cast<double>(palette_scale) * cos_n_l + source_color;
-  return static_cast<uint8_t>(static_cast<int32_t>(c));
+  return band_color_at(source_color, band_offset(cos_n_l));
 }

@@ -8,6 +8,12 @@
 
 #include "engine3d/records3d.h"
 
+// One face in the sort's work space: its depth, read once, beside it.
+struct depth_entry {
+  int32_t z;
+  face_3d* face;
+};
+
 // Sorts list[0, count) far to near: by `z`, the largest first, equal depths
-// in list order. scratch[0, count) is the work space.
-void depth_sort(face_3d** list, uint32_t count, face_3d** scratch);
+// in list order. scratch[0, 2 * count) is the work space.
+void depth_sort(face_3d** list, uint32_t count, depth_entry* scratch);

@@ -50,8 +50,31 @@ uint32_t setup_face_list(face_3d** faces, uint32_t numobj) {
   return count;
 }
 
+namespace {
+
+// The list is in depth order, so its faces lie scattered over memory, and
+// the loads of a face's record and of its corners would each wait on a
+// cache miss. While one face is filled, the record two ahead and the
+// corners of the next one are fetched. Inlined: GCC finds an out-of-line
+// function of nothing but prefetches free of effects and drops its calls.
+[[gnu::always_inline]] inline void fetch_ahead(face_3d* const* faces, uint32_t i, uint32_t count) {
+  if (i + 2 < count) {
+    const char* record = reinterpret_cast<const char*>(faces[i + 2]);
+    __builtin_prefetch(record);
+    __builtin_prefetch(record + sizeof(face_3d) - 1);
+  }
+  if (i + 1 < count) {
+    // By index: the packed record's array may not be bound to a reference.
+    const face_3d& next = *faces[i + 1];
+    for (int k = 0; k < 3; ++k) __builtin_prefetch(next.vertices_project[k]);
+  }
+}
+
+}  // namespace
+
 void draw_faces(face_3d** faces, uint32_t faces_to_draw, lights_type lights) {
   for (uint32_t i = 0; i < faces_to_draw; ++i) {
+    fetch_ahead(faces, i, faces_to_draw);
     const face_3d& f = *faces[i];
     if (!f.visible) continue;
     for (int k = 0; k < 3; ++k) {

@@ -20,7 +20,7 @@
 camera_type camera;
 lights_type lights;
 face_3d** faces = nullptr;
-face_3d** faces_scratch = nullptr;
+depth_entry* faces_scratch = nullptr;
 uint32_t numpolys = 0;
 uint8_t* pal = nullptr;
 
@@ -82,7 +82,7 @@ void build_scene() {
     room += object_e3d[k].num_polygons;
   }
   faces = allocate<face_3d*>(room);
-  faces_scratch = allocate<face_3d*>(room);
+  faces_scratch = allocate<depth_entry>(2 * room);
 }
 
 }  // namespace

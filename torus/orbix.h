@@ -6,17 +6,19 @@
 #include <cstdint>
 
 #include "engine3d/records3d.h"
+#include "torus/depth_sort.h"
 
 inline constexpr uint32_t orbix_frames = 670;
 
 // The part's scene besides `object_e3d`: the viewer, its one light, the
-// face list with its sort scratch (room for `numpolys` faces at set-up;
-// after a frame `numpolys` is the number of faces in it), and the colour
-// table read back for the fade. Nothing here is ever released.
+// face list (room for `numpolys` faces at set-up; after a frame `numpolys`
+// is the number of faces in it) with its sort scratch (twice that room),
+// and the colour table read back for the fade. Nothing here is ever
+// released.
 extern camera_type camera;
 extern lights_type lights;
 extern face_3d** faces;
-extern face_3d** faces_scratch;
+extern depth_entry* faces_scratch;
 extern uint32_t numpolys;
 extern uint8_t* pal;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine3d/3dobject.h"
 #include "tests/engine3d/release_torus.h"
 
@@ -12,7 +14,7 @@ bool same(point_3d a, point_3d b) { return a.x == b.x && a.y == b.y && a.z == b.
   return ::testing::AssertionFailure() << "(" << got.x << ", " << got.y << ", " << got.z << ")";
 }
 
-// Built once: creating a torus scans every face for every vertex.
+// Built once for the tests that read it.
 class ShowTorus : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -95,6 +97,21 @@ TEST_F(ShowTorus, ReshapingMovesVerticesOnly) {
   EXPECT_TRUE(point_is(torus->vertices_local[1], {572, 0, 231}));
 }
 
+// Reshaping to the shape a torus already has keeps its vertices; vertices
+// changed since by anything else are made again.
+TEST_F(ShowTorus, ReshapingToTheSameShapeMakesItsVerticesAgain) {
+  modify_torus(torus, 24, 24, 170.0f, 170.0f, 80.0f, 80.0f);
+  modify_torus(torus, 24, 24, 170.0f, 170.0f, 80.0f, 80.0f);
+  EXPECT_TRUE(point_is(torus->vertices_local[6], {250, 0, 0}));
+  torus->vertices_local[6] = {1, 2, 3};
+  torus->num_vertices = 0;
+  modify_torus(torus, 24, 24, 170.0f, 170.0f, 80.0f, 80.0f);
+  EXPECT_TRUE(point_is(torus->vertices_local[6], {250, 0, 0}));
+  EXPECT_EQ(+torus->num_vertices, 576u);
+  modify_torus(torus, 24, 24, 510.0f, 510.0f, 240.0f, 240.0f);
+  EXPECT_TRUE(point_is(torus->vertices_local[1], {572, 0, 231}));
+}
+
 // Tori of other step counts made between the show's: each gets the angles
 // of its own counts, and the show's torus made again its own vertices.
 TEST(TorusSteps, EachTorusTakesTheAnglesOfItsOwnStepCounts) {
@@ -117,6 +134,29 @@ TEST(TorusSteps, EachTorusTakesTheAnglesOfItsOwnStepCounts) {
   EXPECT_TRUE(point_is(show.vertices_local[24], {492, 131, 240}));
   release_torus(&show);
   release_torus(&other);
+}
+
+// Vertex normals of small tori, as the generator that scanned every face
+// for every vertex made them: each the mean of its faces' normals, scaled
+// to length 1024 (zero where the faces around a vertex cancel out).
+TEST(TorusSteps, VertexNormalsOfSmallTori) {
+  const struct {
+    uint8_t segments, sides;
+    std::vector<point_3d> normals;
+  } cases[] = {
+      {3, 2, {{0, -1024, 0}, {0, 1024, 0}, {859, 556, 0}, {-859, -556, 0}, {-865, 547, 0},
+              {865, -547, 0}}},
+      {2, 3, {{0, -1024, 0}, {0, 1024, 0}, {0, 0, 0}, {0, 1024, 0}, {0, -1024, 0}, {0, 0, 0}}},
+  };
+  for (const auto& c : cases) {
+    object_3d_type torus{};
+    create_torus(&torus, c.segments, c.sides, 100.0f, 80.0f, 30.0f, 20.0f);
+    ASSERT_EQ(+torus.num_vertices, c.normals.size());
+    for (uint32_t v = 0; v < torus.num_vertices; ++v)
+      EXPECT_TRUE(point_is(torus.vertices_normal_local[v], c.normals[v]))
+          << int(c.segments) << " x " << int(c.sides) << ", vertex " << v;
+    release_torus(&torus);
+  }
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ TEST_F(FaceList, FacesAreDrawnFarToNearAndEqualDepthsInListOrder) {
   face_3d* list[6];
   const uint32_t count = setup_face_list(list, 2);
   ASSERT_EQ(count, 6u);
-  face_3d* scratch[6];
+  depth_entry scratch[12];
   depth_sort(list, count, scratch);
   const int32_t depths[] = {900, 700, 600, 500, 500, 300};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(depth(list[i]), depths[i]) << i;
@@ -244,9 +244,10 @@ TEST(DepthSort, MatchesAStableSortFarToNearForEveryListLengthAndSpreadOfDepths) 
     seed = seed * 1103515245u + 12345u;
     return seed;
   };
-  // Depths spread over a few units (most faces tie), over what one, two,
-  // three and four bytes hold, to both ends of the 32-bit range, and all
-  // equal; with ties in every spread from the small set of depths drawn.
+  // Depths spread over a few units (most faces tie), over what one byte
+  // holds, within and just past what one counting pass takes, over what
+  // two, three and four bytes hold, to both ends of the 32-bit range, and
+  // all equal; with ties in every spread from the small set of depths drawn.
   const struct {
     const char* name;
     int32_t base;
@@ -254,7 +255,9 @@ TEST(DepthSort, MatchesAStableSortFarToNearForEveryListLengthAndSpreadOfDepths) 
   } depths[] = {
       {"few", -20, 40},
       {"one byte", 1000, 250},
-      {"two bytes, as the show's", 500, 3400},
+      {"under 2^12, as the show's", 500, 3400},
+      {"just past one counting pass", 500, 4096},
+      {"two bytes", 500, 65535},
       {"three bytes", -70000, 140000},
       {"four bytes", -(1 << 30), 1u << 31},
       {"the whole range", INT32_MIN, UINT32_MAX},
@@ -279,7 +282,7 @@ TEST(DepthSort, MatchesAStableSortFarToNearForEveryListLengthAndSpreadOfDepths) 
       std::vector<face_3d*> want = list;
       std::stable_sort(want.begin(), want.end(),
                        [](const face_3d* a, const face_3d* b) { return a->z > b->z; });
-      std::vector<face_3d*> scratch(count);
+      std::vector<depth_entry> scratch(2 * count);
       depth_sort(list.data(), count, scratch.data());
       EXPECT_EQ(list, want) << d.name << ", " << count << " faces";
     }

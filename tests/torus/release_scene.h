@@ -16,6 +16,7 @@ inline void release_scene() {
   delete[] faces_scratch;
   delete[] pal;
   delete[] tempscreen;
-  faces = faces_scratch = nullptr;
+  faces = nullptr;
+  faces_scratch = nullptr;
   pal = tempscreen = nullptr;
 }
