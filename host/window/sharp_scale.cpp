@@ -140,12 +140,16 @@ void sharp_scaler::resize(int width, int height) {
   doubled_.assign(2 * src_w, 0);
   pairs_.assign(2 * src_w, 0);
   row_.assign(static_cast<size_t>(width) + overrun, 0);
+  // Both are in order along the row, as positions only grow.
   first_col_.resize(src_w);
   last_col_.resize(src_w);
-  for (int x = 0; x < src_w; ++x) {
-    const span s = cols_.dest_span(x, x);
-    first_col_[static_cast<size_t>(x)] = s.first;
-    last_col_[static_cast<size_t>(x)] = s.last;
+  for (int x = 0, i = 0; x < src_w; ++x) {
+    while (i < width && cols_.b[static_cast<size_t>(i)] < x) ++i;
+    first_col_[static_cast<size_t>(x)] = i;
+  }
+  for (int x = src_w - 1, i = width - 1; x >= 0; --x) {
+    while (i >= 0 && cols_.a[static_cast<size_t>(i)] > x) --i;
+    last_col_[static_cast<size_t>(x)] = i;
   }
   whole_factor_ = width % src_w == 0 && width / src_w <= fast_factor_max ? width / src_w : 0;
 }

@@ -72,8 +72,10 @@ class sharp_scaler {
   int width_ = 0, height_ = 0;
   axis cols_, rows_;
   runs runs_;
-  // Per source column, the first and the last destination column showing
-  // it (last < first: none).
+  // Per source column x, the first destination column that shows x or a
+  // column after it, and the last that shows x or one before it: source
+  // columns lo to hi are shown by first_col_[lo] to last_col_[hi] (none
+  // when that is empty).
   std::vector<int> first_col_, last_col_;
   // The source row and weight of the row in row_ (-1: none yet).
   int made_a_ = -1, made_k_ = -1;
