@@ -445,13 +445,15 @@ host_options parse_options(int argc, char** argv) {
   } else if (o.to && o.to < std::max(o.from, range_first_tick(o.first_part))) {
     o.error = "--to " + std::to_string(o.to) + " is before --from " +
               std::to_string(std::max(o.from, range_first_tick(o.first_part)));
-  } else if (o.study && (o.loop || o.unpaced || !o.dump_dir.empty() || !o.capture.path.empty())) {
+  } else if (o.study && (o.loop || o.unpaced || o.headless)) {
     // Seeks replay the show paced to the display and end where it ends; a
-    // dump or a capture has no viewer.
-    const char* other = o.loop                ? "--loop"
-                        : o.unpaced           ? "--unpaced"
-                        : !o.dump_dir.empty() ? "--dump-frames"
-                                              : "--capture";
+    // dump, a capture or a headless run has no viewer to use its keys.
+    const char* other = o.loop                  ? "--loop"
+                        : o.unpaced             ? "--unpaced"
+                        : !o.dump_dir.empty()   ? "--dump-frames"
+                        : !o.capture.path.empty() ? "--capture"
+                        : o.key_at              ? "--key-at"
+                                                : "--headless";
     o.error = std::string("--study and ") + other + " cannot be used together";
   } else if ((is_given("--capture-fps") || is_given("--capture-size")) && o.capture.path.empty()) {
     o.error = "--capture-fps and --capture-size go with --capture";

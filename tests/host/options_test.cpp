@@ -172,6 +172,8 @@ TEST(Options, CommandLinesAndWhatTheySet) {
       {{"--study", "--dump-frames", "d"},
        "error: --study and --dump-frames cannot be used together"},
       {{"--capture=a.mp4", "--study"}, "error: --study and --capture cannot be used together"},
+      {{"--study", "--headless"}, "error: --study and --headless cannot be used together"},
+      {{"--key-at=5", "--study"}, "error: --study and --key-at cannot be used together"},
       {{"--capture-fps", "30"}, "error: --capture-fps and --capture-size go with --capture"},
       {{"--capture-size=native"}, "error: --capture-fps and --capture-size go with --capture"},
       {{"--capture-timecode"}, "error: --capture-blend and --capture-timecode go with --capture"},
