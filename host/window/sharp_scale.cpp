@@ -1,5 +1,6 @@
 #include "host/window/sharp_scale.h"
 
+#include <bit>
 #include <cstring>
 
 #include "host/window/row_blend.h"
@@ -139,6 +140,17 @@ void sharp_scaler::resize(int width, int height) {
   doubled_.assign(2 * src_w, 0);
   pairs_.assign(2 * src_w, 0);
   row_.assign(static_cast<size_t>(width) + overrun, 0);
+  // Both are in order along the row, as positions only grow.
+  first_col_.resize(src_w);
+  last_col_.resize(src_w);
+  for (int x = 0, i = 0; x < src_w; ++x) {
+    while (i < width && cols_.b[static_cast<size_t>(i)] < x) ++i;
+    first_col_[static_cast<size_t>(x)] = i;
+  }
+  for (int x = src_w - 1, i = width - 1; x >= 0; --x) {
+    while (i >= 0 && cols_.a[static_cast<size_t>(i)] > x) --i;
+    last_col_[static_cast<size_t>(x)] = i;
+  }
   whole_factor_ = width % src_w == 0 && width / src_w <= fast_factor_max ? width / src_w : 0;
 }
 
@@ -192,6 +204,53 @@ void sharp_scaler::widen(const uint32_t* in, uint32_t* out) {
   }
 }
 
+void sharp_scaler::make_row(const uint32_t* src, int y) {
+  const uint16_t a = rows_.a[static_cast<size_t>(y)], k = rows_.w[static_cast<size_t>(y)];
+  if (a == made_a_ && k == made_k_) return;
+  if (k == 0) {
+    widen(src + a * src_w, row_.data());
+  } else {
+    const uint32_t* ra = src + a * src_w;
+    const uint32_t* rb = src + rows_.b[static_cast<size_t>(y)] * src_w;
+    row_blend(ra, rb, blended_.data(), src_w, k);
+    widen(blended_.data(), row_.data());
+  }
+  made_a_ = a;
+  made_k_ = k;
+}
+
+pixel_rect sharp_scaler::draw_groups(const uint32_t* src, uint32_t* dst, int pitch,
+                                     const change_map& changed) {
+  int left = width_, right = -1, top = height_, bottom = -1;
+  made_a_ = made_k_ = -1;
+  for (int y = 0; y < height_; ++y) {
+    uint64_t groups = changed.rows[rows_.a[static_cast<size_t>(y)]] |
+                      changed.rows[rows_.b[static_cast<size_t>(y)]];
+    if (groups == 0) continue;
+    make_row(src, y);
+    uint32_t* out = dst + static_cast<size_t>(y) * pitch;
+    // Each run of changed groups, as the destination columns showing it.
+    while (groups != 0) {
+      const int from = std::countr_zero(groups);
+      const int to = from + std::countr_one(groups >> from);
+      groups = to < 64 ? groups >> to << to : 0;
+      const int first = first_col_[static_cast<size_t>(from * change_group_width)];
+      const int last = last_col_[static_cast<size_t>(to * change_group_width - 1)];
+      if (last < first) continue;
+      put_row(row_.data() + first, out + first, last - first + 1);
+      if (first < left) left = first;
+      if (last > right) right = last;
+    }
+    if (top == height_) top = y;
+    bottom = y;
+  }
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
+  if (right < 0) return {};
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
 pixel_rect sharp_scaler::draw(const uint32_t* src, uint32_t* dst, int pitch,
                               const pixel_rect& changed) {
   if (changed.w <= 0 || changed.h <= 0) return {};
@@ -204,21 +263,9 @@ pixel_rect sharp_scaler::draw(const uint32_t* src, uint32_t* dst, int pitch,
   // Each source row, or blend of two for the rows on the border between
   // them, is widened once and then put into every destination row that
   // shows it.
-  int made_a = -1, made_k = -1;
+  made_a_ = made_k_ = -1;
   for (int y = down.first; y <= down.last; ++y) {
-    const uint16_t a = rows_.a[static_cast<size_t>(y)], k = rows_.w[static_cast<size_t>(y)];
-    if (a != made_a || k != made_k) {
-      if (k == 0) {
-        widen(src + a * src_w, row_.data());
-      } else {
-        const uint32_t* ra = src + a * src_w;
-        const uint32_t* rb = src + rows_.b[static_cast<size_t>(y)] * src_w;
-        row_blend(ra, rb, blended_.data(), src_w, k);
-        widen(blended_.data(), row_.data());
-      }
-      made_a = a;
-      made_k = k;
-    }
+    make_row(src, y);
     put_row(row_.data() + out.x, dst + static_cast<size_t>(y) * pitch + out.x, out.w);
   }
 #if defined(__SSE2__)

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/window/change_map.h"
 #include "host/window/pixel_rect.h"
 
 class sharp_scaler {
@@ -30,6 +31,11 @@ class sharp_scaler {
   // pixels. The channels are blended byte by byte, so any 32-bit layout
   // with 8-bit channels works.
   pixel_rect draw(const uint32_t* src, uint32_t* dst, int pitch, const pixel_rect& changed);
+  // The same for the groups of source pixels marked in changed: each
+  // destination row is redrawn only where it shows a changed group of
+  // either source row it is made of. Returns the rectangle around every
+  // pixel redrawn.
+  pixel_rect draw_groups(const uint32_t* src, uint32_t* dst, int pitch, const change_map& changed);
 
  private:
   // Destination pixels first to last; none when last < first.
@@ -55,6 +61,8 @@ class sharp_scaler {
     std::vector<uint8_t> blends;
     void make(const axis& cols);
   };
+  // Makes the destination row y shows in row_, unless it holds it already.
+  void make_row(const uint32_t* src, int y);
   // One source row widened to the destination's width; out has room for
   // overrun pixels past the width, which the run path may write (it writes
   // a run four pixels at a time, and at least once).
@@ -64,6 +72,13 @@ class sharp_scaler {
   int width_ = 0, height_ = 0;
   axis cols_, rows_;
   runs runs_;
+  // Per source column x, the first destination column that shows x or a
+  // column after it, and the last that shows x or one before it: source
+  // columns lo to hi are shown by first_col_[lo] to last_col_[hi] (none
+  // when that is empty).
+  std::vector<int> first_col_, last_col_;
+  // The source row and weight of the row in row_ (-1: none yet).
+  int made_a_ = -1, made_k_ = -1;
   int whole_factor_ = 0;           // the width's factor when a fast path widens by it, else 0
   std::vector<uint32_t> blended_;  // a source row blended with the next
   std::vector<uint32_t> doubled_;  // a row with every pixel twice, for the blends

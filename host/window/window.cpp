@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "framework/vga.h"
 #include "host/frame_blend.h"
 #include "host/gentle.h"
+#include "host/window/change_map.h"
 #include "host/window/changed_area.h"
 #include "host/window/display_lost.h"
 #include "host/window/gpu_present.h"
@@ -57,6 +59,9 @@ bool gentle = false;
 uint8_t shown_vram[vga_bytes];
 vga_rgb shown_dac[256];
 int shown_mode = -1;
+// Where the last scan-out taken differed from the one before it, group by
+// group: what an unblended present redraws.
+change_map shown_changes;
 bool redraw = true;
 // When the title goes back to plain "Kelvar" after naming a screenshot.
 uint32_t title_until = 0;
@@ -84,7 +89,7 @@ bool pointer_shown = true;
 // then remembers as shown.
 pixel_rect display_changes() {
   const display_state now = {vga_mode(), vga_memory(), vga_dac()};
-  const pixel_rect r = changed_area({shown_mode, shown_vram, shown_dac}, now);
+  const pixel_rect r = changed_area({shown_mode, shown_vram, shown_dac}, now, &shown_changes);
   if (r.w <= 0) return r;
   shown_mode = now.mode;
   const size_t from = static_cast<size_t>(r.y) * vga_width;
@@ -102,6 +107,18 @@ void look_up(const uint32_t* lut, const pixel_rect& r) {
   }
 }
 
+// The same for the groups of pixels marked in groups.
+void look_up(const uint32_t* lut, const change_map& groups) {
+  for (int y = 0; y < vga_height; ++y) {
+    const uint8_t* in = shown_vram + y * vga_width;
+    uint32_t* out = pixels + y * vga_width;
+    for (uint64_t row = groups.rows[y]; row != 0; row &= row - 1) {
+      const int x = std::countr_zero(row) * change_group_width;
+      for (int i = x; i < x + change_group_width; ++i) out[i] = lut[in[i]];
+    }
+  }
+}
+
 // The colours the dump writes, as the 32-bit pixels format takes them (all
 // black in text mode, whatever the frame buffer holds).
 void make_lut(const SDL_PixelFormat* format, uint32_t* lut) {
@@ -114,7 +131,8 @@ void make_lut(const SDL_PixelFormat* format, uint32_t* lut) {
 
 // The shown colours of the pixels in r, through the format, into pixels;
 // the mix where it is blended.
-void look_up_shown(const SDL_PixelFormat* format, const pixel_rect& r) {
+template <typename area>
+void look_up_shown(const SDL_PixelFormat* format, const area& r) {
   pixels_hold_mix = false;
   uint32_t lut[256];
   make_lut(format, lut);
@@ -210,17 +228,20 @@ void present(pixel_rect changed) {
   if (redraw) {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     changed = {0, 0, vga_width, vga_height};
+    change_map_all(&shown_changes);
   }
   if (changed.w <= 0) return;
   // Any change of colours changes the whole picture, so the pixels outside
   // the change still hold the colours they show. A mix is in pixels
-  // already.
-  if (!blended) look_up_shown(surface->format, changed);
+  // already; the newest scan-out is redrawn only in the groups of pixels
+  // that changed, which its rectangle holds.
+  if (!blended) look_up_shown(surface->format, shown_changes);
 
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   const int pitch = surface->pitch / 4;
   uint32_t* origin = static_cast<uint32_t*>(surface->pixels) + dest.y * pitch + dest.x;
-  const pixel_rect drawn = scaler.draw(pixels, origin, pitch, changed);
+  const pixel_rect drawn = blended ? scaler.draw(pixels, origin, pitch, changed)
+                                   : scaler.draw_groups(pixels, origin, pitch, shown_changes);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (over.top) SDL_BlitSurface(over.top, nullptr, surface, nullptr);
   if (over.bottom) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "framework/vga.h"
@@ -104,6 +105,31 @@ TEST(ChangedArea, EverythingWhenNothingWasShownYet) {
   const pixel_rect r = changed_area({}, now.state());
   EXPECT_EQ(r.w, vga_width);
   EXPECT_EQ(r.h, vga_height);
+}
+
+// The groups each change marks, worked out pixel by pixel: every group of
+// a row that holds a changed pixel, and none other; everything after a
+// colour or mode change.
+TEST(ChangedArea, TheGroupsHoldingEveryChangeAndNoOther) {
+  const display was;
+  for (const change_case& c : cases) {
+    display now = was;
+    c.change(now);
+    change_map groups;
+    groups.rows[17] = 1;  // a mark from before, which must go
+    const pixel_rect r = changed_area(was.state(), now.state(), &groups);
+    EXPECT_EQ(r.w, c.want.w) << c.name;
+    const bool all = c.want.w == vga_width && c.want.h == vga_height &&
+                     (now.mode != was.mode ||
+                      std::memcmp(now.dac.data(), was.dac.data(), sizeof now.dac) != 0);
+    for (int y = 0; y < vga_height; ++y) {
+      uint64_t want = 0;
+      for (int x = 0; x < vga_width; ++x)
+        if (all || now.pixels[y * vga_width + x] != was.pixels[y * vga_width + x])
+          want |= uint64_t{1} << (x / change_group_width);
+      ASSERT_EQ(groups.rows[y], want) << c.name << ", row " << y;
+    }
+  }
 }
 
 }  // namespace

@@ -241,4 +241,111 @@ TEST(SharpScale, OnlyTheChangedPartIsRedrawn) {
   EXPECT_EQ(s.draw(src.data(), dst.data(), 640, {}).w, 0);
 }
 
+// The groups of source pixels a redraw by groups is asked for: one group
+// at each corner, several runs in one row, a run to a row's end, rows far
+// apart, and all of them.
+struct groups_case {
+  const char* what;
+  change_map map;
+};
+
+std::vector<groups_case> group_cases() {
+  std::vector<groups_case> cases;
+  const auto add = [&](const char* what, std::initializer_list<std::pair<int, uint64_t>> rows) {
+    groups_case c{what, {}};
+    for (const auto& [y, bits] : rows) c.map.rows[y] = bits;
+    cases.push_back(c);
+  };
+  const uint64_t last = uint64_t{1} << (change_groups - 1);
+  add("top left group", {{0, 1}});
+  add("bottom right group", {{199, last}});
+  add("runs in one row", {{100, 0b1110'0000'0110'0001}});
+  add("a run to the row's end", {{57, last | last >> 1 | last >> 2}});
+  add("rows far apart", {{3, 1u << 9}, {4, 1u << 9}, {150, 1u << 30}});
+  groups_case all{"everything", {}};
+  change_map_all(&all.map);
+  cases.push_back(all);
+  return cases;
+}
+
+// A redraw by groups covers every destination pixel that shows a source
+// pixel of a changed group, with the rule's values, and leaves every
+// other one untouched: the picture it leaves is the one drawn whole from
+// the new source.
+TEST(SharpScale, ARedrawByGroupsCoversEveryPixelTheChangedGroupsReach) {
+  const std::vector<uint32_t> before = noise_picture(4242);
+  for (const size_case& c : sizes) {
+    sharp_scaler s;
+    s.resize(c.w, c.h);
+    const std::vector<uint32_t> was = reference(before, c.w, c.h);
+    for (const groups_case& g : group_cases()) {
+      SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << ", " << g.what);
+      std::vector<uint32_t> after = before;
+      for (int y = 0; y < src_h; ++y)
+        for (int x = 0; x < src_w; ++x)
+          if (g.map.rows[y] >> (x / change_group_width) & 1) after[y * src_w + x] ^= 0x00A5A5A5u;
+      surface out(c.w, c.h);
+      const pixel_rect drawn = s.draw_groups(after.data(), out.origin(), out.pitch, g.map);
+      ASSERT_TRUE(out.margins_untouched());
+      const std::vector<uint32_t> now = reference(after, c.w, c.h);
+      for (int y = 0; y < c.h; ++y) {
+        for (int x = 0; x < c.w; ++x) {
+          const size_t i = static_cast<size_t>(y) * c.w + x;
+          if (out.at(x, y) == surface::guard) {
+            ASSERT_EQ(now[i], was[i]) << "left out: " << x << "," << y;
+          } else {
+            ASSERT_EQ(out.at(x, y), now[i]) << x << "," << y;
+            ASSERT_TRUE(x >= drawn.x && x < drawn.x + drawn.w && y >= drawn.y &&
+                        y < drawn.y + drawn.h)
+                << "outside the rectangle returned: " << x << "," << y;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(SharpScale, ARedrawByGroupsOfNothingDrawsNothing) {
+  const auto src = source();
+  sharp_scaler s;
+  s.resize(960, 720);
+  surface out(960, 720);
+  EXPECT_EQ(s.draw_groups(src.data(), out.origin(), out.pitch, change_map{}).w, 0);
+  EXPECT_TRUE(out.margins_untouched());
+  EXPECT_EQ(out.at(0, 0), surface::guard);
+}
+
+// A run of pictures as a window shows them, each redrawn only in the
+// groups that changed since the one before (a moving block, a row of
+// dots, a new frame in one corner), leaves after each the picture a whole
+// redraw of it shows.
+TEST(SharpScale, PicturesRedrawnByGroupsShowWhatWholeRedrawsShow) {
+  for (const size_case& c : {size_case{960, 720, "3x, 3.6x"}, size_case{1024, 768, "fractional"},
+                             size_case{640, 400, "2x"}}) {
+    SCOPED_TRACE(c.what);
+    sharp_scaler s;
+    s.resize(c.w, c.h);
+    std::vector<uint32_t> picture = noise_picture(99), shown(static_cast<size_t>(c.w) * c.h);
+    std::vector<uint32_t> whole(shown.size());
+    s.draw(picture.data(), shown.data(), c.w, {0, 0, src_w, src_h});
+    for (int frame = 0; frame < 12; ++frame) {
+      std::vector<uint32_t> next = picture;
+      const std::vector<uint32_t> fresh = noise_picture(1000 + frame);
+      for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 45; ++x) next[(frame * 13 + y) * src_w + frame * 21 + x] = fresh[y * 45 + x];
+      for (int x = frame; x < src_w; x += 37) next[(199 - frame) * src_w + x] ^= 1;
+      if (frame % 4 == 3) next[0] = ~next[0];
+      change_map groups;
+      for (int y = 0; y < src_h; ++y)
+        for (int x = 0; x < src_w; ++x)
+          if (next[y * src_w + x] != picture[y * src_w + x])
+            groups.rows[y] |= uint64_t{1} << (x / change_group_width);
+      s.draw_groups(next.data(), shown.data(), c.w, groups);
+      s.draw(next.data(), whole.data(), c.w, {0, 0, src_w, src_h});
+      ASSERT_EQ(shown, whole) << "frame " << frame;
+      picture = next;
+    }
+  }
+}
+
 }  // namespace
