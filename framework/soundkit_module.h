@@ -32,9 +32,8 @@ struct soundkit_module {
 
 // Starts making m's module from m->file: on a thread of its own, or here
 // and now when the program runs on one core or no thread can be had (then
-// m->made is true on return). A
-// module that cannot be made is said, once, on standard error as the making
-// ends.
+// m->made is true on return). A module that cannot be made is said, once,
+// on standard error as the making ends.
 void soundkit_module_start(soundkit_module* m);
 
 // m's module, waiting for its making to end if need be; null when the file
