@@ -139,19 +139,32 @@ void unskew() {
   }
 }
 
-// One step of the pass on the skewed copy: lanes y0 to y1 (the pixels of
-// rows 1-198 and columns 1-316 at step t) are smoothed, the other lanes of
+// Step t of the pass on the skewed copy: its lanes y0 to y1 (the pixels of
+// rows 1-198 and columns 1-316 at that step), and lane 0 of it and of the
+// steps before it (new values) and after it (old values).
+struct pass_step {
+  int y0, y1;
+  uint8_t* here;
+  const uint8_t *back1, *back2, *back3, *on1, *on2, *on3;
+};
+
+pass_step pass_step_at(int t) {
+  uint8_t* const here = skewed_at(t, 0);
+  return {std::max(first_row, (t - last_column + 1) / 2),
+          std::min(last_row, (t - first_column) / 2),
+          here,
+          here - lanes,
+          here - 2 * lanes,
+          here - 3 * lanes,
+          here + lanes,
+          here + 2 * lanes,
+          here + 3 * lanes};
+}
+
+// One step of the pass: lanes y0 to y1 are smoothed, the other lanes of
 // the vectors touched are written back as they were.
 void smooth_step(int t) {
-  const int y0 = std::max(first_row, (t - last_column + 1) / 2);
-  const int y1 = std::min(last_row, (t - first_column) / 2);
-  uint8_t* here = skewed_at(t, 0);
-  const uint8_t* back1 = here - lanes;  // new values
-  const uint8_t* back2 = here - 2 * lanes;
-  const uint8_t* back3 = here - 3 * lanes;
-  const uint8_t* on1 = here + lanes;  // old values
-  const uint8_t* on2 = here + 2 * lanes;
-  const uint8_t* on3 = here + 3 * lanes;
+  const auto [y0, y1, here, back1, back2, back3, on1, on2, on3] = pass_step_at(t);
   const __m128i zero = _mm_setzero_si128();
   const __m128i eight = _mm_set1_epi16(8);
   for (int y = y0 & ~15; y <= y1; y += 16) {
@@ -187,15 +200,7 @@ void smooth_step(int t) {
 // its 208 lanes into the next step's, whose old values it writes back
 // unchanged.
 [[gnu::target("avx2")]] void smooth_step_32(int t) {
-  const int y0 = std::max(first_row, (t - last_column + 1) / 2);
-  const int y1 = std::min(last_row, (t - first_column) / 2);
-  uint8_t* here = skewed_at(t, 0);
-  const uint8_t* back1 = here - lanes;
-  const uint8_t* back2 = here - 2 * lanes;
-  const uint8_t* back3 = here - 3 * lanes;
-  const uint8_t* on1 = here + lanes;
-  const uint8_t* on2 = here + 2 * lanes;
-  const uint8_t* on3 = here + 3 * lanes;
+  const auto [y0, y1, here, back1, back2, back3, on1, on2, on3] = pass_step_at(t);
   const __m256i zero = _mm256_setzero_si256();
   const __m256i eight = _mm256_set1_epi16(8);
   for (int y = y0 & ~31; y <= y1; y += 32) {
