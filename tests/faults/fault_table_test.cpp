@@ -207,6 +207,12 @@ void copy_pictures(const std::string& dir) {
         << std::ifstream(data_dir + "/" + f, std::ios::binary).rdbuf();
 }
 
+// The pictures, and random bytes where the music module belongs.
+void pictures_and_module_of_random_bytes(const std::string& dir) {
+  copy_pictures(dir);
+  std::ofstream(dir + "/SCEESIK.XM") << std::string(5000, 'x');
+}
+
 void copy_all_data(const std::string& dir) {
   copy_pictures(dir);
   std::ofstream(dir + "/SCEESIK.XM", std::ios::binary)
@@ -369,11 +375,7 @@ const fault_case cases[] = {
     // thread can start, on the show's: the same line either way.
     {
         .name = "module that is random bytes, on one core",
-        .prepare =
-            [](const std::string& dir) {
-              copy_pictures(dir);
-              std::ofstream(dir + "/SCEESIK.XM") << std::string(5000, 'x');
-            },
+        .prepare = pictures_and_module_of_random_bytes,
         .args = {"--headless"},
         .status = 1,
         .says = "kelvar: SCEESIK.XM is not a playable music module; the show runs without music",
@@ -381,11 +383,7 @@ const fault_case cases[] = {
     },
     {
         .name = "module that is random bytes where no thread can start",
-        .prepare =
-            [](const std::string& dir) {
-              copy_pictures(dir);
-              std::ofstream(dir + "/SCEESIK.XM") << std::string(5000, 'x');
-            },
+        .prepare = pictures_and_module_of_random_bytes,
         .args = {"--headless"},
         .status = 1,
         .says = "kelvar: SCEESIK.XM is not a playable music module; the show runs without music",
