@@ -1,5 +1,6 @@
 #include "torus/depth_sort.h"
 
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -27,12 +28,6 @@ static_assert(max_digits << digit_bits <= counters);
 // browser toolchains give a program by default.
 uint32_t starts[counters];
 
-uint32_t bit_width(uint32_t v) {
-  uint32_t bits = 0;
-  while (bits < 32 && (v >> bits) != 0) ++bits;
-  return bits;
-}
-
 }  // namespace
 
 // A least-significant-digit radix sort on the nearness, one counting pass
@@ -53,7 +48,7 @@ void depth_sort(face_3d** list, uint32_t count, depth_entry* scratch) {
     if (z > farthest) farthest = z;
     if (z < nearest) nearest = z;
   }
-  const uint32_t bits = bit_width(nearness(nearest, farthest));
+  const uint32_t bits = static_cast<uint32_t>(std::bit_width(nearness(nearest, farthest)));
   if (bits == 0) return;  // every depth the same: the list order stands
   const uint32_t width = bits <= one_pass_bits ? bits : digit_bits;
   const uint32_t digits = (bits + width - 1) / width;
