@@ -1,7 +1,6 @@
 #include "engine3d/3dobject.h"
 
 #include <cstdio>
-#include <cstring>
 #include <new>
 
 #include "engine3d/calc3d.h"
@@ -190,43 +189,7 @@ void create_torus(object_3d_type* object_3d, uint8_t segments, uint8_t sides, fl
   vertex_normals(object_3d);
 }
 
-namespace {
-
-// The small torus is reshaped every frame it flies, with the same counts
-// and radii, and the same shape gives the same vertices. So the shape made
-// last is kept with a copy of its vertices and the array they went into:
-// asked for again into that array while it still holds them, it is
-// already there. The radii are told apart by their bits, so that -0 and
-// NaN are found only as themselves.
-struct made_shape {
-  point_3d* vertices = nullptr;
-  uint8_t segments = 0, sides = 0;
-  float radii[4] = {};
-  point_3d copy[256 * 256];
-};
-made_shape last_made;
-
-bool still_made(const object_3d_type* object_3d, uint8_t segments, uint8_t sides,
-                const float (&radii)[4]) {
-  const uint32_t bytes = static_cast<uint32_t>(segments) * sides * sizeof(point_3d);
-  return object_3d->vertices_local == last_made.vertices && segments == last_made.segments &&
-         sides == last_made.sides && std::memcmp(radii, last_made.radii, sizeof radii) == 0 &&
-         std::memcmp(object_3d->vertices_local, last_made.copy, bytes) == 0;
-}
-
-}  // namespace
-
 void modify_torus(object_3d_type* object_3d, uint8_t segments, uint8_t sides, float r1a, float r1b,
                   float r2a, float r2b) {
-  const float radii[4] = {r1a, r1b, r2a, r2b};
-  if (still_made(object_3d, segments, sides, radii)) {
-    object_3d->num_vertices = static_cast<uint32_t>(segments) * sides;
-    return;
-  }
   torus_vertices(object_3d, segments, sides, r1a, r1b, r2a, r2b);
-  last_made.vertices = object_3d->vertices_local;
-  last_made.segments = segments;
-  last_made.sides = sides;
-  std::memcpy(last_made.radii, radii, sizeof radii);
-  std::memcpy(last_made.copy, object_3d->vertices_local, object_3d->num_vertices * sizeof(point_3d));
 }
